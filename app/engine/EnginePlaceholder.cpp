@@ -1,0 +1,1 @@
+// The forecast engine lands here.

@@ -1,0 +1,85 @@
+#pragma once
+
+// The three settings records that travel by value between the settings pages,
+// the settings files, the forecast engine, the play frame and the simulation run.
+
+#include <QString>
+#include <cstdint>
+
+#include "Strings.h"
+
+struct TPlaySettings {
+  int32_t TablesCnt = 1500;
+  int32_t HistSpinsVirtual = 310;
+  int32_t HistSpinsReal = 10;
+  QString HistFile = untStrings::rsHistAutoSome;
+  int32_t Protection = 0;
+  bool AdditionalProtect = true;
+  int32_t ForecastTablesCnt = 20;
+  int32_t ForecastCellsCnt = 20;
+  int32_t Sorting = 0;
+  bool operator==(const TPlaySettings &) const = default;
+};
+
+struct TVisualSettings {
+  int32_t HPDirection = 0;
+  int32_t HPCellWidth = 20;
+  int32_t HPCellHeight = 20;
+  int32_t HPCellMargins = 0;
+  int32_t FTStyle = 6;
+  int32_t FTForecastFontSize = 10;
+  int32_t FTRowHeight = 28;
+  bool operator==(const TVisualSettings &) const = default;
+};
+
+struct TTestSettings {
+  int32_t SeriesLength = 1000;
+  QString PaymentType = untStrings::rsPaymentStandard;
+  QString BetSystem;
+  bool operator==(const TTestSettings &) const = default;
+};
+
+// The limits the settings pages keep. Nothing after the pages checks values again:
+// the engine relies on them.
+struct TSettingRange {
+  int32_t Min;
+  int32_t Max;
+  int32_t Clamp(int32_t Value) const { return Value < Min ? Min : (Value > Max ? Max : Value); }
+};
+
+namespace SettingRanges {
+inline constexpr TSettingRange TablesCnt{100, 200000};
+// Each of the two history counts is at least 0; their sum lies in HistSpinsTotal.
+inline constexpr TSettingRange HistSpinsTotal{10, 2000};
+inline constexpr TSettingRange Protection{0, 36};
+inline constexpr TSettingRange ForecastTablesCnt{1, 100};
+inline constexpr TSettingRange ForecastCellsCnt{1, 3000};
+inline constexpr TSettingRange Sorting{0, 2};
+inline constexpr TSettingRange HPDirection{0, 3};
+inline constexpr TSettingRange HPCellWidth{10, 50};
+inline constexpr TSettingRange HPCellHeight{10, 50};
+inline constexpr TSettingRange HPCellMargins{0, 20};
+inline constexpr TSettingRange FTStyle{0, 8};
+inline constexpr TSettingRange FTForecastFontSize{6, 32};
+inline constexpr TSettingRange FTRowHeight{15, 70};
+inline constexpr TSettingRange SeriesLength{1, 1000000};
+
+// The history pair as the settings page keeps it: each edit's limits follow the
+// other's value, so HistSpinsVirtual lies in [max(0, 10 - real), 2000 - real] and
+// HistSpinsReal in [max(0, 10 - virtual), 2000 - virtual].
+inline TSettingRange HistSpinsVirtualFor(int32_t Real) {
+  return {Real >= HistSpinsTotal.Min ? 0 : HistSpinsTotal.Min - Real, HistSpinsTotal.Max - Real};
+}
+inline TSettingRange HistSpinsRealFor(int32_t Virtual) {
+  return {Virtual >= HistSpinsTotal.Min ? 0 : HistSpinsTotal.Min - Virtual, HistSpinsTotal.Max - Virtual};
+}
+}  // namespace SettingRanges
+
+// Puts every numeric field into its range, as the settings pages do with values
+// read from a file. The history pair goes through the pages' dependent limits,
+// starting from the real count the page holds before (CurReal): the virtual
+// count is clamped first against the old real count, then the real count
+// against the new virtual count.
+TPlaySettings ClampPlaySettings(TPlaySettings S, int32_t CurReal = 10);
+TVisualSettings ClampVisualSettings(TVisualSettings S);
+TTestSettings ClampTestSettings(TTestSettings S);

@@ -1,0 +1,42 @@
+#pragma once
+
+// A notification posted to a window's queue: it runs later, after the poster's
+// call has returned, never inside it. The program queues it on the Qt event loop;
+// tests hold it in a queue they pump themselves.
+
+#include <QPointer>
+#include <deque>
+#include <functional>
+
+#include "RovcoreExport.h"
+
+class QObject;
+
+class ROVCORE_EXPORT TMessagePoster {
+ public:
+  virtual ~TMessagePoster();
+  virtual void Post(std::function<void()> Handler) = 0;
+};
+
+// Runs each posted handler from the event loop of Receiver's thread; a handler
+// posted to a receiver that is gone by then is dropped.
+class ROVCORE_EXPORT TQueuedPoster final : public TMessagePoster {
+ public:
+  explicit TQueuedPoster(QObject *Receiver);
+  void Post(std::function<void()> Handler) override;
+
+ private:
+  QPointer<QObject> FReceiver;
+};
+
+// Holds posted handlers until Pump runs them, in the order they were posted.
+class ROVCORE_EXPORT TManualPoster final : public TMessagePoster {
+ public:
+  void Post(std::function<void()> Handler) override;
+  // Runs what is queued, including what the handlers post meanwhile, up to Limit handlers.
+  int Pump(int Limit = 1 << 30);
+  int Pending() const { return int(FQueue.size()); }
+
+ private:
+  std::deque<std::function<void()>> FQueue;
+};
