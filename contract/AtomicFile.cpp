@@ -1,0 +1,218 @@
+#include "AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QIODevice>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdlib>
+
+#include "NumberFormat.h"
+
+namespace {
+
+Rovcore::TAtomicFileSinkHook &SinkHook() {
+  static Rovcore::TAtomicFileSinkHook hook;
+  return hook;
+}
+
+// Large enough that an export written line by line costs few system calls,
+// small enough that memory stays bounded however large the file grows.
+constexpr qsizetype kBufferSize = qsizetype(1) << 16;
+
+// Temporary names stay well below the usual 255-byte limit of a name.
+constexpr qsizetype kMaxTempBase = 120;
+
+// Stream classes write through this; a failed write becomes -1, not an
+// exception inside Qt's code.
+class TForwardDevice final : public QIODevice {
+ public:
+  explicit TForwardDevice(Rovcore::TAtomicFile &Owner) : FOwner(Owner) {}
+
+ protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *Data, qint64 Size) override {
+    try {
+      FOwner.Write(Data, Size);
+      return Size;
+    } catch (const Rovcore::EFileError &) {
+      return -1;
+    }
+  }
+
+ private:
+  Rovcore::TAtomicFile &FOwner;
+};
+
+}  // namespace
+
+Rovcore::EFileError::EFileError(const QString &FileName, const QString &Message)
+    : std::runtime_error(Message.toStdString()), FFileName(FileName) {}
+Rovcore::EFileError::~EFileError() = default;
+QString Rovcore::EFileError::Message() const { return QString::fromStdString(what()); }
+
+Rovcore::EFileWriteError::EFileWriteError(const QString &FileName)
+    : EFileError(FileName, Format(QString::fromLatin1(rsUnableToWrite), {FileName})) {}
+Rovcore::EFileWriteError::EFileWriteError(const QString &FileName, const QString &Message)
+    : EFileError(FileName, Message) {}
+Rovcore::EFileWriteError::~EFileWriteError() = default;
+
+Rovcore::EFileReadError::EFileReadError(const QString &FileName)
+    : EFileError(FileName, Format(QString::fromLatin1(rsUnableToRead), {FileName})) {}
+Rovcore::EFileReadError::~EFileReadError() = default;
+
+struct Rovcore::TAtomicFile::TState {
+  QByteArray Target;  // the path renamed over: FileName with links resolved
+  QByteArray Temp;    // the temporary file while it exists
+  int Fd = -1;
+  std::unique_ptr<QFile> File;
+  std::unique_ptr<QIODevice> Sink;  // the test hook's device around File
+  std::unique_ptr<TForwardDevice> Device;
+  QByteArray Buffer;
+  bool Failed = false;
+  bool Committed = false;
+};
+
+Rovcore::TAtomicFile::TAtomicFile(const QString &FileName)
+    : FFileName(FileName), FState(std::make_unique<TState>()) {
+  TState &s = *FState;
+  if (FileName.isEmpty()) Fail();
+  s.Target = QFile::encodeName(FileName);
+
+  // Only a regular file may be replaced: a rename over a device node or a FIFO
+  // would replace the node itself, and a directory cannot take file content.
+  struct stat st {};
+  bool exists = false;
+  if (::lstat(s.Target.constData(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      // Replace the file the link points to, not the link. A dangling link is
+      // refused rather than turned into a file of its own.
+      char *real = ::realpath(s.Target.constData(), nullptr);
+      if (real == nullptr) Fail();
+      s.Target = QByteArray(real);
+      std::free(real);
+      if (::stat(s.Target.constData(), &st) != 0) Fail();
+    }
+    if (!S_ISREG(st.st_mode)) Fail();
+    exists = true;
+  } else if (errno != ENOENT) {
+    Fail();
+  }
+
+  const qsizetype slash = s.Target.lastIndexOf('/');
+  const QByteArray folder = slash >= 0 ? s.Target.left(slash + 1) : QByteArray();
+  const QByteArray base = s.Target.mid(slash + 1).left(kMaxTempBase);
+  for (int attempt = 0; attempt < 16 && s.Fd < 0; ++attempt) {
+    s.Temp =
+        folder + '.' + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+    s.Fd = ::open(s.Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (s.Fd < 0 && errno != EEXIST) break;
+  }
+  if (s.Fd < 0) {
+    s.Temp.clear();
+    Fail();
+  }
+  // The new file keeps the old one's permissions.
+  if (exists && ::fchmod(s.Fd, st.st_mode & 07777) != 0) Fail();
+
+  s.File = std::make_unique<QFile>();
+  if (!s.File->open(s.Fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) Fail();
+  if (SinkHook()) {
+    s.Sink = SinkHook()(s.File.get());
+    if (!s.Sink) Fail();
+  }
+  s.Buffer.reserve(kBufferSize);
+}
+
+Rovcore::TAtomicFile::~TAtomicFile() {
+  if (!FState->Committed) Discard();
+}
+
+void Rovcore::TAtomicFile::Fail() {
+  Discard();
+  throw EFileWriteError(FFileName);
+}
+
+void Rovcore::TAtomicFile::Discard() noexcept {
+  TState &s = *FState;
+  s.Failed = true;
+  s.Buffer = QByteArray();
+  s.Sink.reset();
+  s.File.reset();
+  if (s.Fd >= 0) ::close(s.Fd);
+  s.Fd = -1;
+  if (!s.Temp.isEmpty()) ::unlink(s.Temp.constData());
+  s.Temp.clear();
+  // Device stays: Discard may run inside its own writeData.
+}
+
+void Rovcore::TAtomicFile::WriteOut(const char *Data, int64_t Size) {
+  TState &s = *FState;
+  QIODevice *out = s.Sink ? s.Sink.get() : s.File.get();
+  while (Size > 0) {
+    const qint64 written = out->write(Data, Size);
+    if (written <= 0) Fail();
+    Data += written;
+    Size -= written;
+  }
+}
+
+void Rovcore::TAtomicFile::FlushBuffer() {
+  WriteOut(FState->Buffer.constData(), FState->Buffer.size());
+  FState->Buffer.clear();
+}
+
+void Rovcore::TAtomicFile::Write(const char *Data, int64_t Size) {
+  TState &s = *FState;
+  if (s.Failed || s.Committed) Fail();
+  if (Size <= 0) return;
+  if (s.Buffer.size() + Size > kBufferSize) FlushBuffer();
+  if (Size >= kBufferSize) {
+    WriteOut(Data, Size);  // a large piece needs no buffer
+  } else {
+    s.Buffer.append(Data, qsizetype(Size));
+  }
+}
+
+QIODevice *Rovcore::TAtomicFile::Device() {
+  TState &s = *FState;
+  if (!s.Device) {
+    s.Device = std::make_unique<TForwardDevice>(*this);
+    s.Device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+  return s.Device.get();
+}
+
+void Rovcore::TAtomicFile::Commit() {
+  TState &s = *FState;
+  if (s.Failed || s.Committed) Fail();
+  FlushBuffer();
+  s.Sink.reset();
+  s.File.reset();
+  if (::fsync(s.Fd) != 0) Fail();
+  const int fd = s.Fd;
+  s.Fd = -1;
+  if (::close(fd) != 0) Fail();
+  if (::rename(s.Temp.constData(), s.Target.constData()) != 0) Fail();
+  s.Temp.clear();
+  s.Committed = true;
+  // Make the rename itself durable; the new content is in place either way.
+  const qsizetype slash = s.Target.lastIndexOf('/');
+  const QByteArray folder = slash >= 0 ? s.Target.left(slash + 1) : QByteArrayLiteral(".");
+  const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+void Rovcore::WriteFileAtomic(const QString &FileName, const QByteArray &Content) {
+  TAtomicFile file(FileName);
+  file.Write(Content);
+  file.Commit();
+}
+
+void Rovcore::SetAtomicFileSinkHook(TAtomicFileSinkHook Hook) { SinkHook() = std::move(Hook); }

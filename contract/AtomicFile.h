@@ -1,0 +1,105 @@
+#pragma once
+
+// The one way the program and its plug-ins save a file: the content is streamed
+// into a temporary file in the target's folder, synced to disk and renamed over
+// the target. Any failure leaves the old file exactly as it was, removes the
+// temporary file and raises EFileWriteError("Unable to write to <name>").
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "RovcoreExport.h"
+
+class QIODevice;
+
+namespace Rovcore {
+
+inline constexpr char rsUnableToWrite[] = "Unable to write to %s";
+inline constexpr char rsUnableToRead[] = "Unable to read %s";
+
+// Base of the file errors; Message() is the text shown to the user.
+class ROVCORE_EXPORT EFileError : public std::runtime_error {
+ public:
+  EFileError(const QString &FileName, const QString &Message);
+  ~EFileError() override;
+  QString Message() const;
+  const QString &FileName() const { return FFileName; }
+
+ private:
+  QString FFileName;
+};
+
+class ROVCORE_EXPORT EFileWriteError : public EFileError {
+ public:
+  // The message is rsUnableToWrite filled with FileName.
+  explicit EFileWriteError(const QString &FileName);
+  ~EFileWriteError() override;
+
+ protected:
+  EFileWriteError(const QString &FileName, const QString &Message);
+};
+
+class ROVCORE_EXPORT EFileReadError : public EFileError {
+ public:
+  // The message is rsUnableToRead filled with FileName.
+  explicit EFileReadError(const QString &FileName);
+  ~EFileReadError() override;
+};
+
+// One save in progress. Construct it, write the content in as many pieces as
+// needed, then Commit. Destroying it without Commit (e.g. while an exception
+// unwinds) discards everything written and leaves the old file alone.
+//
+//   TAtomicFile out(name);   // refuses a directory, device or FIFO at once
+//   out.Write(header);
+//   for (...) out.Write(line);
+//   out.Commit();            // the new content replaces the old as a whole
+//
+// A symbolic link to a file is followed: the file it points to is replaced.
+class ROVCORE_EXPORT TAtomicFile {
+ public:
+  explicit TAtomicFile(const QString &FileName);
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile &) = delete;
+  TAtomicFile &operator=(const TAtomicFile &) = delete;
+
+  const QString &FileName() const { return FFileName; }
+
+  // Buffered; throws EFileWriteError when the data cannot be written.
+  void Write(const char *Data, int64_t Size);
+  void Write(const QByteArray &Data) { Write(Data.constData(), Data.size()); }
+
+  // A write-only device over Write for stream classes (QTextStream, QDataStream).
+  // It reports a failed write the QIODevice way (-1) and Commit then raises
+  // EFileWriteError, so a writer that ignores write results still cannot
+  // replace the file with partial content.
+  QIODevice *Device();
+
+  // Flushes, syncs and renames over the target; throws EFileWriteError.
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail();
+  void FlushBuffer();
+  void WriteOut(const char *Data, int64_t Size);
+  void Discard() noexcept;
+
+  struct TState;
+  QString FFileName;
+  std::unique_ptr<TState> FState;
+};
+
+// Saves Content as the whole of FileName through TAtomicFile.
+ROVCORE_EXPORT void WriteFileAtomic(const QString &FileName, const QByteArray &Content);
+
+// For tests: wraps the device that every TAtomicFile writes its temporary file
+// through (e.g. in a device that fails after N bytes). An empty hook removes it.
+// The returned device must be open for writing and forward to File.
+using TAtomicFileSinkHook = std::function<std::unique_ptr<QIODevice>(QIODevice *File)>;
+ROVCORE_EXPORT void SetAtomicFileSinkHook(TAtomicFileSinkHook Hook);
+
+}  // namespace Rovcore

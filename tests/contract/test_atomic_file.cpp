@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "AtomicFile.h"
+#include "IniFile.h"
+
+using Rovcore::EFileWriteError;
+using Rovcore::TAtomicFile;
+
+namespace {
+
+// Passes the first Limit bytes on to the real file, then fails every write, like
+// a disk that fills up part-way.
+class FailDevice : public QIODevice {
+ public:
+  FailDevice(QIODevice *Target, qint64 Limit) : FTarget(Target), FLeft(Limit) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+
+ protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *Data, qint64 Size) override {
+    if (FLeft <= 0) return -1;
+    const qint64 n = FTarget->write(Data, std::min(Size, FLeft));
+    if (n > 0) FLeft -= n;
+    return n;
+  }
+
+ private:
+  QIODevice *FTarget;
+  qint64 FLeft;
+};
+
+struct FailAfter {
+  explicit FailAfter(qint64 Limit) {
+    Rovcore::SetAtomicFileSinkHook(
+        [Limit](QIODevice *File) { return std::make_unique<FailDevice>(File, Limit); });
+  }
+  ~FailAfter() { Rovcore::SetAtomicFileSinkHook({}); }
+};
+
+QByteArray ReadBytes(const QString &Path) {
+  QFile f(Path);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+  return f.readAll();
+}
+
+void WriteBytes(const QString &Path, const QByteArray &Bytes) {
+  QFile f(Path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(Bytes), Bytes.size());
+}
+
+QStringList Entries(const QString &Folder) {
+  return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+// Content of a given size that shows misplaced or lost pieces.
+QByteArray Pattern(qsizetype Size, int Seed) {
+  QByteArray out(Size, Qt::Uninitialized);
+  uint32_t x = uint32_t(Seed) * 2654435761u + 1;
+  for (qsizetype i = 0; i < Size; ++i) {
+    x = x * 134775813u + 1;
+    out[i] = char(x >> 24);
+  }
+  return out;
+}
+
+class AtomicFile : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+  void TearDown() override { Rovcore::SetAtomicFileSinkHook({}); }
+  QString Path(const char *Name) const { return Dir.filePath(QLatin1String(Name)); }
+  QTemporaryDir Dir;
+};
+
+}  // namespace
+
+TEST_F(AtomicFile, ReplacesTheWholeFile) {
+  const QString path = Path("a.txt");
+  WriteBytes(path, "old content that is longer than the new one");
+  Rovcore::WriteFileAtomic(path, "new");
+  EXPECT_EQ(ReadBytes(path), QByteArray("new"));
+  Rovcore::WriteFileAtomic(Path("b.txt"), QByteArray());
+  EXPECT_EQ(ReadBytes(Path("b.txt")), QByteArray());
+  EXPECT_EQ(Entries(Dir.path()), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+}
+
+// Pieces below, at and above the buffer size, several MB in all.
+TEST_F(AtomicFile, StreamsALargeFileInPieces) {
+  const QString path = Path("export.txt");
+  WriteBytes(path, "previous");
+  const qsizetype sizes[] = {1, 100, 65535, 65536, 65537, 1 << 20, 7, 3 << 20, 12345};
+  QCryptographicHash expected(QCryptographicHash::Sha256);
+  qint64 total = 0;
+  {
+    TAtomicFile out(path);
+    int seed = 0;
+    for (qsizetype size : sizes) {
+      const QByteArray piece = Pattern(size, ++seed);
+      out.Write(piece);
+      expected.addData(piece);
+      total += size;
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("previous")) << "the old file stays until Commit";
+    out.Commit();
+  }
+  const QByteArray written = ReadBytes(path);
+  EXPECT_EQ(written.size(), total);
+  EXPECT_EQ(QCryptographicHash::hash(written, QCryptographicHash::Sha256), expected.result());
+  EXPECT_EQ(Entries(Dir.path()), QStringList({QStringLiteral("export.txt")}));
+}
+
+TEST_F(AtomicFile, StreamClassesWriteThroughTheDevice) {
+  const QString path = Path("stream.txt");
+  TAtomicFile out(path);
+  {
+    QTextStream stream(out.Device());
+    stream << "line " << 1 << "\r\n" << QStringLiteral("\u00e9") << "\r\n";
+  }
+  out.Commit();
+  EXPECT_EQ(ReadBytes(path), QByteArray("line 1\r\n\xC3\xA9\r\n"));
+}
+
+TEST_F(AtomicFile, KeepsPermissionsAndFollowsLinks) {
+  const QString path = Path("target.ini");
+  WriteBytes(path, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  ASSERT_TRUE(QFile::link(path, Path("link.ini")));
+  Rovcore::WriteFileAtomic(Path("link.ini"), "new");
+  EXPECT_EQ(ReadBytes(path), QByteArray("new"));
+  EXPECT_EQ(QFileInfo(Path("link.ini")).symLinkTarget(), path) << "the link stays a link";
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Each failure: the exact message, the old file byte for byte, no temporary
+// file left behind. Tests run as root, so faults come from paths and from an
+// injected device, never from permissions.
+TEST_F(AtomicFile, FailedSavesLeaveTheOldFile) {
+  const QByteArray old = "[A]\r\nk=1\r\n; the user's comment\r\n";
+  const QByteArray big = Pattern(3 << 20, 7);
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("folder")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(Path("nowhere"), Path("dangling")));
+  struct Case {
+    const char *name;    // target inside the temporary folder
+    qint64 failAfter;    // -1: no injected failure
+    QByteArray content;  // what the save tries to write
+  };
+  const Case cases[] = {
+      {"nofolder/file.ini", -1, "x"}, {"folder", -1, "x"},      {"fifo", -1, "x"},
+      {"dangling", -1, "x"},          {"file.ini", 0, "x"},     {"file.ini", 10, "0123456789ABCDEF"},
+      {"file.ini", 100000, big},      {"file.ini", 65536, big},
+  };
+  for (const Case &c : cases) {
+    const QString path = Path(c.name);
+    WriteBytes(Path("file.ini"), old);
+    const QStringList before = Entries(Dir.path());
+    std::unique_ptr<FailAfter> fault;
+    if (c.failAfter >= 0) fault = std::make_unique<FailAfter>(c.failAfter);
+    try {
+      Rovcore::WriteFileAtomic(path, c.content);
+      ADD_FAILURE() << "no exception for " << c.name << " after " << c.failAfter;
+    } catch (const EFileWriteError &e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + path) << c.name;
+      EXPECT_EQ(e.FileName(), path);
+    }
+    EXPECT_EQ(ReadBytes(Path("file.ini")), old) << c.name << " after " << c.failAfter;
+    EXPECT_EQ(Entries(Dir.path()), before) << c.name << " after " << c.failAfter;
+    EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+    EXPECT_TRUE(Entries(Path("folder")).isEmpty());
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(Path("fifo")).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+}
+
+// A writer that stops part-way (an exception of its own) or never commits.
+TEST_F(AtomicFile, UncommittedSaveChangesNothing) {
+  const QString path = Path("keep.txt");
+  WriteBytes(path, "keep");
+  try {
+    TAtomicFile out(path);
+    out.Write(Pattern(200000, 1));
+    throw std::runtime_error("writer failed");
+  } catch (const std::runtime_error &) {
+  }
+  { TAtomicFile out(path); }
+  EXPECT_EQ(ReadBytes(path), QByteArray("keep"));
+  EXPECT_EQ(Entries(Dir.path()), QStringList({QStringLiteral("keep.txt")}));
+}
+
+// A stream writer that ignores write results still cannot commit partial content.
+TEST_F(AtomicFile, FailedDeviceWriteMakesCommitFail) {
+  const QString path = Path("s.txt");
+  WriteBytes(path, "old");
+  FailAfter fault(5);
+  TAtomicFile out(path);
+  QIODevice *device = out.Device();
+  EXPECT_EQ(device->write(Pattern(70000, 3)), -1);
+  EXPECT_THROW(out.Commit(), EFileWriteError);
+  EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+  EXPECT_EQ(Entries(Dir.path()), QStringList({QStringLiteral("s.txt")}));
+}
+
+// The INI object saves through the same writer: a failed UpdateFile leaves the
+// file as it was and keeps the writes pending for another try.
+TEST_F(AtomicFile, IniUpdateFileFailureLeavesTheFile) {
+  const QString path = Path("settings.rv3");
+  const QByteArray old = "[PLAYSETTINGS]\r\nTablesCnt=1500\r\n";
+  WriteBytes(path, old);
+  TIniFile ini(path);
+  for (int i = 0; i < 50; ++i)
+    ini.WriteInteger(QStringLiteral("BetSystemData"), QStringLiteral("Step%1").arg(i + 1), i);
+  {
+    FailAfter fault(40);
+    try {
+      ini.UpdateFile();
+      FAIL() << "no exception";
+    } catch (const EFileWriteError &e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + path);
+    }
+  }
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(Entries(Dir.path()), QStringList({QStringLiteral("settings.rv3")}));
+  ini.UpdateFile();
+  EXPECT_EQ(TIniFile(path).ReadInteger(QStringLiteral("BetSystemData"), QStringLiteral("Step50"), 0), 49);
+
+  // The target turned into a directory after it was read.
+  TIniFile later(Path("gone.ini"));
+  later.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 1);
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("gone.ini")));
+  try {
+    later.UpdateFile();
+    FAIL() << "no exception";
+  } catch (const EFileWriteError &e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + Path("gone.ini"));
+  }
+  EXPECT_TRUE(QFileInfo(Path("gone.ini")).isDir());
+}
