@@ -171,7 +171,7 @@ void Rovcore::TAtomicFile::Write(const char *Data, int64_t Size) {
   if (Size <= 0) return;
   if (s.Buffer.size() + Size > kBufferSize) FlushBuffer();
   if (Size >= kBufferSize) {
-    WriteOut(Data, Size);  // a large piece needs no buffer
+    WriteOut(Data, Size);  // a large chunk needs no buffer
   } else {
     s.Buffer.append(Data, qsizetype(Size));
   }

@@ -50,7 +50,7 @@ class ROVCORE_EXPORT EFileReadError : public EFileError {
   ~EFileReadError() override;
 };
 
-// One save in progress. Construct it, write the content in as many pieces as
+// One save in progress. Construct it, write the content in as many chunks as
 // needed, then Commit. Destroying it without Commit (e.g. while an exception
 // unwinds) discards everything written and leaves the old file alone.
 //

@@ -64,7 +64,7 @@ QStringList Entries(const QString &Folder) {
                                 QDir::Name);
 }
 
-// Content of a given size that shows misplaced or lost pieces.
+// Content of a given size that shows misplaced or lost chunks.
 QByteArray Pattern(qsizetype Size, int Seed) {
   QByteArray out(Size, Qt::Uninitialized);
   uint32_t x = uint32_t(Seed) * 2654435761u + 1;
@@ -95,8 +95,8 @@ TEST_F(AtomicFile, ReplacesTheWholeFile) {
   EXPECT_EQ(Entries(Dir.path()), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
 }
 
-// Pieces below, at and above the buffer size, several MB in all.
-TEST_F(AtomicFile, StreamsALargeFileInPieces) {
+// Chunks below, at and above the buffer size, several MB in all.
+TEST_F(AtomicFile, StreamsALargeFileInChunks) {
   const QString path = Path("export.txt");
   WriteBytes(path, "previous");
   const qsizetype sizes[] = {1, 100, 65535, 65536, 65537, 1 << 20, 7, 3 << 20, 12345};
@@ -106,9 +106,9 @@ TEST_F(AtomicFile, StreamsALargeFileInPieces) {
     TAtomicFile out(path);
     int seed = 0;
     for (qsizetype size : sizes) {
-      const QByteArray piece = Pattern(size, ++seed);
-      out.Write(piece);
-      expected.addData(piece);
+      const QByteArray chunk = Pattern(size, ++seed);
+      out.Write(chunk);
+      expected.addData(chunk);
       total += size;
     }
     EXPECT_EQ(ReadBytes(path), QByteArray("previous")) << "the old file stays until Commit";
