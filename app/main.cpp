@@ -14,9 +14,15 @@ int main(int argc, char *argv[]) {
   Rovcore::Randomize();
   Rovcore::InstallThrottledEventLoopYield();
 
-  TfrmMain main;
-  main.show();
-  const int rc = app.exec();
+  int rc = 0;
+  {
+    TfrmMain main;
+    // The lists of history sources, bet systems and payment types, then the
+    // start-up settings; a bet system named there is loaded here.
+    main.CreateProjFile();
+    main.show();
+    rc = app.exec();
+  }  // the bet system is unloaded with the main window, while the application lives
   Rovcore::ResetYieldHook();
   return rc;
 }

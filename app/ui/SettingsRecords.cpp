@@ -11,12 +11,12 @@ TPlaySettings ClampPlaySettings(TPlaySettings S, int32_t CurReal) {
   S.Protection = Protection.Clamp(S.Protection);
   S.ForecastTablesCnt = ForecastTablesCnt.Clamp(S.ForecastTablesCnt);
   S.ForecastCellsCnt = ForecastCellsCnt.Clamp(S.ForecastCellsCnt);
-  S.Sorting = Sorting.Clamp(S.Sorting);
+  S.Sorting = RadioGroupIndex(S.Sorting, Sorting.Max + 1);
   return S;
 }
 
 TVisualSettings ClampVisualSettings(TVisualSettings S) {
-  S.HPDirection = HPDirection.Clamp(S.HPDirection);
+  S.HPDirection = RadioGroupIndex(S.HPDirection, HPDirection.Max + 1);
   S.HPCellWidth = HPCellWidth.Clamp(S.HPCellWidth);
   S.HPCellHeight = HPCellHeight.Clamp(S.HPCellHeight);
   S.HPCellMargins = HPCellMargins.Clamp(S.HPCellMargins);

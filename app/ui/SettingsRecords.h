@@ -73,10 +73,18 @@ inline TSettingRange HistSpinsVirtualFor(int32_t Real) {
 inline TSettingRange HistSpinsRealFor(int32_t Virtual) {
   return {Virtual >= HistSpinsTotal.Min ? 0 : HistSpinsTotal.Min - Virtual, HistSpinsTotal.Max - Virtual};
 }
+
+// A radio group's item index as the page takes it: below -1 becomes -1 (nothing
+// selected), above the last index the last index.
+inline int32_t RadioGroupIndex(int32_t Value, int32_t ItemCount) {
+  return Value < -1 ? -1 : (Value > ItemCount - 1 ? ItemCount - 1 : Value);
+}
 }  // namespace SettingRanges
 
-// Puts every numeric field into its range, as the settings pages do with values
-// read from a file. The history pair goes through the pages' dependent limits,
+// Puts every field into what the settings pages make of it, as they do with values
+// read from a file: numbers into their ranges, the radio-group indexes Sorting and
+// HPDirection into -1 (nothing selected) .. their last item, the grid style into
+// its nine styles. The history pair goes through the pages' dependent limits,
 // starting from the real count the page holds before (CurReal): the virtual
 // count is clamped first against the old real count, then the real count
 // against the new virtual count.

@@ -98,6 +98,14 @@ inline const QString rsStopPlayQuestion =
 inline const QString rsConfirmation = QStringLiteral("Confirmation");
 inline const QString rsFileContents = QStringLiteral("Here are the contents of the file \"%s\"");
 
+// Settings pages and dialogs
+inline const QString rsProtectionPercent = QStringLiteral("%d%%");
+inline const QString rsBoolTrue = QStringLiteral("True");
+inline const QString rsBoolFalse = QStringLiteral("False");
+inline const QString rsDlgError = QStringLiteral("Error");
+inline const QString rsDlgWarning = QStringLiteral("Warning");
+inline const QString rsDlgInformation = QStringLiteral("Information");
+
 }  // namespace untStrings
 
 // The text after the StartCount-th StartDelim and before the EndCount-th EndDelim

@@ -1,11 +1,535 @@
 #include "frmMain.h"
 
-#include "NumberFormat.h"
-#include "Strings.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
-TfrmMain::TfrmMain(QWidget *Parent) : QMainWindow(Parent) {
-  // The title shows the first two parts of the program's version.
-  const QString version = QStringLiteral(ROVANTA_VERSION).section(QLatin1Char('.'), 0, 1);
-  setWindowTitle(Rovcore::Format(untStrings::rsMainTitle, {version, untStrings::rsDefaultSettings}));
-  resize(800, 600);
+#include "BetSystems.h"
+#include "DialogPlacement.h"
+#include "GroupPanel.h"
+#include "MainSkin.h"
+#include "MessageDialog.h"
+#include "NumEdit.h"
+#include "NumberFormat.h"
+#include "RadioGroup.h"
+#include "SettingsPageRules.h"
+#include "Strings.h"
+#include "VersionInfo.h"
+
+namespace {
+
+constexpr int ClientSize = 521;
+constexpr int NumEditWidth = 60;
+constexpr int NarrowNumEditWidth = 25;  // the "Forecast grid" sub-page
+constexpr int ListWidth = 180;
+constexpr int StyleListWidth = 105;
+constexpr int ShowButtonWidth = 37;
+constexpr int TrackBarWidth = 60;
+constexpr int ProtectionEditWidth = 37;
+constexpr int SortingHeight = 81;
+constexpr int DirectionHeight = 90;
+constexpr int HPPreviewHeight = 70;
+constexpr int FTPreviewWidth = 222;
+
+TNumEdit *NewNumEdit(const char *Name, TSettingRange Range, int32_t Value, int Width, QWidget *Parent) {
+  auto *edit = new TNumEdit(Range.Min, Range.Max, Value, Parent);
+  edit->setObjectName(QLatin1String(Name));
+  edit->setFixedWidth(Width);
+  return edit;
+}
+
+QComboBox *NewList(const char *Name, int Width, QWidget *Parent) {
+  auto *list = new QComboBox(Parent);
+  list->setObjectName(QLatin1String(Name));
+  list->setEditable(false);
+  list->setFixedWidth(Width);
+  return list;
+}
+
+QLabel *NewLabel(const char *Name, const char *Caption, QWidget *Parent) {
+  return NewRowLabel(QLatin1String(Name), QString::fromUtf8(Caption), Parent);
+}
+
+// Replaces the items of a fixed list with Items and leaves nothing selected. The
+// list starts empty or its text is about to be set by its caller, so filling it
+// raises no change event of its own.
+void FillItems(QComboBox *List, const QStringList &Items) {
+  const QSignalBlocker blocker(List);
+  List->clear();
+  List->addItems(Items);
+  List->setCurrentIndex(-1);
+}
+
+// The first item equal to Text (exactly, case-sensitively) becomes the selection;
+// without one the selection stays. The list raises its change event only when its
+// text changes.
+void SelectByText(QComboBox *List, const QString &Text) {
+  for (int i = 0; i < List->count(); ++i)
+    if (List->itemText(i) == Text) {
+      List->setCurrentIndex(i);
+      return;
+    }
+}
+
+QString ExceptionText(std::exception_ptr Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const Rovcore::EConvertError &e) {
+    return e.Message();
+  } catch (const std::exception &e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  return untStrings::rsUnknownError;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget *Parent) : QMainWindow(Parent), bsSkin(DefaultSkin()) {
+  setObjectName(QStringLiteral("frmMain"));
+  ApplySkin(bsSkin);
+
+  bsPages = new QTabWidget(this);
+  bsPages->setObjectName(QStringLiteral("bsPages"));
+  setCentralWidget(bsPages);
+  BuildGeneralPage();
+  BuildTestPage();
+  BuildVisualPage();
+
+  resize(ClientSize, ClientSize);
+  ShowSettingsFileName(QString());
+
+  InitSpinControls();
+  bsPages->setCurrentWidget(pageGeneralSettings);
+  pagesVisualSettings->setCurrentWidget(pageHistiryPicker);
+}
+
+TfrmMain::~TfrmMain() { FreeBetSystem(); }
+
+void TfrmMain::BuildGeneralPage() {
+  pageGeneralSettings = new QWidget;
+  pageGeneralSettings->setObjectName(QStringLiteral("pageGeneralSettings"));
+  bsPages->addTab(pageGeneralSettings, QStringLiteral("General Settings"));
+  auto *pageLayout = new QVBoxLayout(pageGeneralSettings);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+
+  sbGeneralSettings = new QScrollArea(pageGeneralSettings);
+  sbGeneralSettings->setObjectName(QStringLiteral("sbGeneralSettings"));
+  sbGeneralSettings->setWidgetResizable(true);
+  sbGeneralSettings->setFrameShape(QFrame::NoFrame);
+  sbGeneralSettings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sbGeneralSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  pageLayout->addWidget(sbGeneralSettings);
+  auto *box = new QWidget;
+  auto *boxLayout = new QVBoxLayout(box);
+  boxLayout->setContentsMargins(2, 2, 2, 2);
+  boxLayout->setSpacing(4);
+
+  pnlVirtTablesGeneration =
+      new TGroupPanel(QStringLiteral("Settings of virtual tables generation"), true, box);
+  pnlVirtTablesGeneration->setObjectName(QStringLiteral("pnlVirtTablesGeneration"));
+  QWidget *body = pnlVirtTablesGeneration->Body();
+  TablesCnt = NewNumEdit("TablesCnt", SettingRanges::TablesCnt, 1500, NumEditWidth, body);
+  TablesCntLabel = NewLabel("TablesCntLabel", "  The number of virtual tables (min=100, max=200 000)", body);
+  pnlVirtTablesGeneration->AddRow({TablesCnt}, TablesCntLabel);
+  // The two history counts start without limits of their own; InitSpinControls
+  // derives them from each other.
+  HistSpinsVirtual =
+      NewNumEdit("HistSpinsVirtual", {0, SettingRanges::HistSpinsTotal.Max}, 310, NumEditWidth, body);
+  HistSpinsVirtualLabel = NewLabel("HistSpinsVirtualLabel", "  The number of virtual historical spins", body);
+  pnlVirtTablesGeneration->AddRow({HistSpinsVirtual}, HistSpinsVirtualLabel);
+  HistSpinsReal = NewNumEdit("HistSpinsReal", {0, SettingRanges::HistSpinsTotal.Max}, 10, NumEditWidth, body);
+  HistSpinsRealLabel = NewLabel("HistSpinsRealLabel", "  The number of real historical spins", body);
+  pnlVirtTablesGeneration->AddRow({HistSpinsReal}, HistSpinsRealLabel);
+  HistSpinsTotal = NewNumEdit("HistSpinsTotal", SettingRanges::HistSpinsTotal, 320, NumEditWidth, body);
+  HistSpinsTotal->setReadOnly(true);
+  HistSpinsTotalLabel =
+      NewLabel("HistSpinsTotalLabel",
+               "  Total number of historical spins: virtual+real (min=10, max=2000, read only field)", body);
+  pnlVirtTablesGeneration->AddRow({HistSpinsTotal}, HistSpinsTotalLabel);
+  cbxHistFile = NewList("cbxHistFile", ListWidth, body);
+  btnHistFile = new QPushButton(QStringLiteral("Show"), body);
+  btnHistFile->setObjectName(QStringLiteral("btnHistFile"));
+  btnHistFile->setFixedWidth(ShowButtonWidth);
+  lblHistFile = NewLabel("lblHistFile", "  Source to get real historical spins from", body);
+  pnlVirtTablesGeneration->AddRow({cbxHistFile, btnHistFile}, lblHistFile);
+  boxLayout->addWidget(pnlVirtTablesGeneration);
+
+  pnlAntiAdaptive = new TGroupPanel(
+      QStringLiteral("Settings of protection from the casino adaptive generation"), true, box);
+  pnlAntiAdaptive->setObjectName(QStringLiteral("pnlAntiAdaptive"));
+  body = pnlAntiAdaptive->Body();
+  trcProtection = new QSlider(Qt::Horizontal, body);
+  trcProtection->setObjectName(QStringLiteral("trcProtection"));
+  trcProtection->setRange(SettingRanges::Protection.Min, SettingRanges::Protection.Max);
+  trcProtection->setValue(0);
+  trcProtection->setFixedWidth(TrackBarWidth);
+  edtProtection = new QLineEdit(body);
+  edtProtection->setObjectName(QStringLiteral("edtProtection"));
+  edtProtection->setReadOnly(true);
+  edtProtection->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  edtProtection->setFixedWidth(ProtectionEditWidth);
+  lblProtection = NewLabel("lblProtection", "  The level of distortion (min=0%, max=100%)", body);
+  pnlAntiAdaptive->AddRow({trcProtection, edtProtection}, lblProtection);
+  cbxAdditionalProtect = new QCheckBox(body);
+  cbxAdditionalProtect->setObjectName(QStringLiteral("cbxAdditionalProtect"));
+  cbxAdditionalProtect->setChecked(true);
+  cbxAdditionalProtect->setFixedWidth(TrackBarWidth + 1 + ProtectionEditWidth);
+  lblAdditionalProtect = NewLabel("lblAdditionalProtect", "  Use additional protection", body);
+  pnlAntiAdaptive->AddRow({cbxAdditionalProtect}, lblAdditionalProtect);
+  boxLayout->addWidget(pnlAntiAdaptive);
+
+  pnlForecastPars = new TGroupPanel(
+      QStringLiteral("Settings of virtual tables filtering and forecast generation"), true, box);
+  pnlForecastPars->setObjectName(QStringLiteral("pnlForecastPars"));
+  body = pnlForecastPars->Body();
+  edtForecastTablesCnt =
+      NewNumEdit("edtForecastTablesCnt", SettingRanges::ForecastTablesCnt, 20, NumEditWidth, body);
+  lblForecastTablesCnt = NewLabel("lblForecastTablesCnt",
+                                  "  The number of virtual tables in the forecast (min=1, max=100)", body);
+  pnlForecastPars->AddRow({edtForecastTablesCnt}, lblForecastTablesCnt);
+  edtForecastCellsCnt =
+      NewNumEdit("edtForecastCellsCnt", SettingRanges::ForecastCellsCnt, 20, NumEditWidth, body);
+  lblForecastCellsCnt = NewLabel(
+      "lblForecastCellsCnt", "  The total number of unplayed cells on these tables (min=1, max=3000)", body);
+  pnlForecastPars->AddRow({edtForecastCellsCnt}, lblForecastCellsCnt);
+  rgrSorting = new TRadioGroup(QStringLiteral("Kind of virtual tables sorting (type of deviation to search)"),
+                               {QStringLiteral("by max number of unplayed cells"),
+                                QStringLiteral("by max duration of current deviation"),
+                                QStringLiteral("combination of the above two")},
+                               body);
+  rgrSorting->setObjectName(QStringLiteral("rgrSorting"));
+  rgrSorting->setFixedHeight(SortingHeight);
+  rgrSorting->SetItemIndex(0);
+  pnlForecastPars->BodyLayout()->addWidget(rgrSorting);
+  boxLayout->addWidget(pnlForecastPars);
+  boxLayout->addStretch(1);
+  sbGeneralSettings->setWidget(box);
+
+  connect(HistSpinsVirtual, &TNumEdit::Change, this, &TfrmMain::HistSpinsVirtualChange);
+  connect(HistSpinsReal, &TNumEdit::Change, this, &TfrmMain::HistSpinsRealChange);
+  connect(trcProtection, &QSlider::valueChanged, this, &TfrmMain::trcProtectionChange);
+}
+
+void TfrmMain::BuildTestPage() {
+  pageBetSystem = new QWidget;
+  pageBetSystem->setObjectName(QStringLiteral("pageBetSystem"));
+  bsPages->addTab(pageBetSystem, QStringLiteral("Test Settings"));
+  auto *pageLayout = new QVBoxLayout(pageBetSystem);
+  pageLayout->setContentsMargins(2, 2, 2, 2);
+  pageLayout->setSpacing(4);
+
+  pnlTesting = new TGroupPanel(QStringLiteral("Testing parameters"), true, pageBetSystem);
+  pnlTesting->setObjectName(QStringLiteral("pnlTesting"));
+  QWidget *body = pnlTesting->Body();
+  edtSpinsInTest = NewNumEdit("edtSpinsInTest", SettingRanges::SeriesLength, 1000, NumEditWidth, body);
+  lblSpinsInTest = NewLabel("lblSpinsInTest",
+                            "  The maximum number of spins in the test series (min=1, max=1 000 000)", body);
+  pnlTesting->AddRow({edtSpinsInTest}, lblSpinsInTest);
+  cbxPaymentType = NewList("cbxPaymentType", ListWidth, body);
+  lblPaymentType = NewLabel("lblPaymentType", "  Type of payment", body);
+  pnlTesting->AddRow({cbxPaymentType}, lblPaymentType);
+  cbxBetSystem = NewList("cbxBetSystem", ListWidth, body);
+  lblBetSystem = NewLabel("lblBetSystem", "  Current Bet System", body);
+  pnlTesting->AddRow({cbxBetSystem}, lblBetSystem);
+  pageLayout->addWidget(pnlTesting);
+
+  pnlBetSystemPars = new TGroupPanel(QStringLiteral("Bet System Settings"), false, pageBetSystem);
+  pnlBetSystemPars->setObjectName(QStringLiteral("pnlBetSystemPars"));
+  pnlBetSystemPars->BodyLayout()->setContentsMargins(0, 0, 0, 0);
+  pageLayout->addWidget(pnlBetSystemPars, 1);
+
+  // The list's text is what the user chose; it changes only on a real change.
+  connect(cbxBetSystem, &QComboBox::currentTextChanged, this, &TfrmMain::cbxBetSystemChange);
+}
+
+void TfrmMain::BuildVisualPage() {
+  pageVisualSettings = new QWidget;
+  pageVisualSettings->setObjectName(QStringLiteral("pageVisualSettings"));
+  bsPages->addTab(pageVisualSettings, QStringLiteral("Visual Settings"));
+  auto *pageLayout = new QVBoxLayout(pageVisualSettings);
+  pageLayout->setContentsMargins(2, 2, 2, 2);
+  pagesVisualSettings = new QTabWidget(pageVisualSettings);
+  pagesVisualSettings->setObjectName(QStringLiteral("pagesVisualSettings"));
+  pagesVisualSettings->setDocumentMode(true);
+  pageLayout->addWidget(pagesVisualSettings);
+
+  // "History Picker": the table preview above its settings.
+  pageHistiryPicker = new QWidget;
+  pageHistiryPicker->setObjectName(QStringLiteral("pageHistiryPicker"));
+  pagesVisualSettings->addTab(pageHistiryPicker, QStringLiteral("History Picker"));
+  auto *hpLayout = new QVBoxLayout(pageHistiryPicker);
+  hpLayout->setContentsMargins(0, 2, 0, 0);
+  splHistoryPicker = new QSplitter(Qt::Vertical, pageHistiryPicker);
+  splHistoryPicker->setChildrenCollapsible(false);
+  hpLayout->addWidget(splHistoryPicker);
+  auto *hpPreview = new QFrame;
+  hpPreview->setFrameShape(QFrame::StyledPanel);
+  pnlHPPreview = hpPreview;
+  pnlHPPreview->setObjectName(QStringLiteral("pnlHPPreview"));
+  pnlHPPreview->setMinimumHeight(20);
+  new QVBoxLayout(pnlHPPreview);
+  pnlHPSettings = new QWidget;
+  pnlHPSettings->setObjectName(QStringLiteral("pnlHPSettings"));
+  auto *hpSettings = new QVBoxLayout(pnlHPSettings);
+  hpSettings->setContentsMargins(2, 2, 2, 2);
+  hpSettings->setSpacing(1);
+  cbxHPDirection = new TRadioGroup(QStringLiteral("Direction"),
+                                   {QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
+                                    QStringLiteral("Square"), QStringLiteral("Wheel")},
+                                   pnlHPSettings);
+  cbxHPDirection->setObjectName(QStringLiteral("cbxHPDirection"));
+  cbxHPDirection->setFixedHeight(DirectionHeight);
+  cbxHPDirection->SetItemIndex(0);
+  hpSettings->addWidget(cbxHPDirection);
+  edtHPCellWidth = NewNumEdit("edtHPCellWidth", SettingRanges::HPCellWidth, 20, NumEditWidth, pnlHPSettings);
+  lblHPCellWidth = NewLabel("lblHPCellWidth", "  Cell width", pnlHPSettings);
+  AddSettingRow(hpSettings, {edtHPCellWidth}, lblHPCellWidth);
+  edtHPCellHeight =
+      NewNumEdit("edtHPCellHeight", SettingRanges::HPCellHeight, 20, NumEditWidth, pnlHPSettings);
+  lblHPCellHeight = NewLabel("lblHPCellHeight", "  Cell height", pnlHPSettings);
+  AddSettingRow(hpSettings, {edtHPCellHeight}, lblHPCellHeight);
+  edtHPMargins = NewNumEdit("edtHPMargins", SettingRanges::HPCellMargins, 0, NumEditWidth, pnlHPSettings);
+  lblHPMargins = NewLabel("lblHPMargins", "  Cell margins", pnlHPSettings);
+  AddSettingRow(hpSettings, {edtHPMargins}, lblHPMargins);
+  hpSettings->addStretch(1);
+  splHistoryPicker->addWidget(pnlHPPreview);
+  splHistoryPicker->addWidget(pnlHPSettings);
+  splHistoryPicker->setStretchFactor(0, 0);
+  splHistoryPicker->setStretchFactor(1, 1);
+  splHistoryPicker->setSizes({HPPreviewHeight, ClientSize});
+
+  // "Forecast grid": the sample grid left of its settings.
+  pageForecastTable = new QWidget;
+  pageForecastTable->setObjectName(QStringLiteral("pageForecastTable"));
+  pagesVisualSettings->addTab(pageForecastTable, QStringLiteral("Forecast grid"));
+  auto *ftLayout = new QHBoxLayout(pageForecastTable);
+  ftLayout->setContentsMargins(0, 2, 0, 0);
+  splForecastTable = new QSplitter(Qt::Horizontal, pageForecastTable);
+  splForecastTable->setChildrenCollapsible(false);
+  ftLayout->addWidget(splForecastTable);
+  auto *ftPreview = new QFrame;
+  ftPreview->setFrameShape(QFrame::StyledPanel);
+  pnlFTPreview = ftPreview;
+  pnlFTPreview->setObjectName(QStringLiteral("pnlFTPreview"));
+  pnlFTPreview->setMinimumWidth(20);
+  new QVBoxLayout(pnlFTPreview);
+  pnlFTSettings = new QWidget;
+  pnlFTSettings->setObjectName(QStringLiteral("pnlFTSettings"));
+  auto *ftSettings = new QVBoxLayout(pnlFTSettings);
+  ftSettings->setContentsMargins(2, 2, 2, 2);
+  ftSettings->setSpacing(1);
+  cbxFTStyle = NewList("cbxFTStyle", StyleListWidth, pnlFTSettings);
+  QStringList styles;
+  for (int i = 0; i <= SettingRanges::FTStyle.Max; ++i) styles << QStringLiteral("Style %1").arg(i + 1);
+  cbxFTStyle->addItems(styles);
+  cbxFTStyle->setCurrentIndex(6);
+  lblFTStyle = NewLabel("lblFTStyle", "  Grid Style", pnlFTSettings);
+  AddSettingRow(ftSettings, {cbxFTStyle}, lblFTStyle);
+  edtFTForecastFontSize = NewNumEdit("edtFTForecastFontSize", SettingRanges::FTForecastFontSize, 10,
+                                     NarrowNumEditWidth, pnlFTSettings);
+  lblFTForecastFontSize = NewLabel("lblFTForecastFontSize", "  Forecast cell font size", pnlFTSettings);
+  AddSettingRow(ftSettings, {edtFTForecastFontSize}, lblFTForecastFontSize);
+  edtFTRowHeight =
+      NewNumEdit("edtFTRowHeight", SettingRanges::FTRowHeight, 28, NarrowNumEditWidth, pnlFTSettings);
+  lblFTRowHeight = NewLabel("lblFTRowHeight", "  Forecast cell height", pnlFTSettings);
+  AddSettingRow(ftSettings, {edtFTRowHeight}, lblFTRowHeight);
+  ftSettings->addStretch(1);
+  splForecastTable->addWidget(pnlFTPreview);
+  splForecastTable->addWidget(pnlFTSettings);
+  splForecastTable->setStretchFactor(0, 0);
+  splForecastTable->setStretchFactor(1, 1);
+  splForecastTable->setSizes({FTPreviewWidth, ClientSize});
+}
+
+// --- Start-up lists and title.
+
+void TfrmMain::CreateProjFile() {
+  ReloadHistoryFilesList();
+  LoadBetSystemsList();
+  cbxHistFile->setCurrentIndex(0);
+  FillItems(cbxPaymentType, {untStrings::rsPaymentStandard, untStrings::rsPaymentNoHouseEdge});
+  SetPlaySettings(TPlaySettings());
+  SetVisualSettins(TVisualSettings());
+  SetTestSettings(TTestSettings());
+  ShowSettingsFileName(QString());
+}
+
+void TfrmMain::ReloadHistoryFilesList() {
+  FillItems(cbxHistFile, {untStrings::rsHistAutoSome, untStrings::rsHistManual});
+}
+
+void TfrmMain::LoadBetSystemsList() { FillItems(cbxBetSystem, ListBetSystems(BetSystemsFolder())); }
+
+void TfrmMain::ShowSettingsFileName(const QString &FileName) { setWindowTitle(MainTitle(FileName)); }
+
+// --- Dependent limits and the protection text.
+
+void TfrmMain::HistSpinsRealChange() {
+  const int32_t real = HistSpinsReal->Value();
+  HistSpinsVirtual->SetMinValue(std::max(0, HistSpinsTotal->MinValue() - real));
+  HistSpinsVirtual->SetMaxValue(HistSpinsTotal->MaxValue() - real);
+  HistSpinsTotal->SetValue(HistSpinsVirtual->Value() + real);
+}
+
+void TfrmMain::HistSpinsVirtualChange() {
+  const int32_t virt = HistSpinsVirtual->Value();
+  HistSpinsReal->SetMinValue(std::max(0, HistSpinsTotal->MinValue() - virt));
+  HistSpinsReal->SetMaxValue(HistSpinsTotal->MaxValue() - virt);
+  HistSpinsTotal->SetValue(virt + HistSpinsReal->Value());
+}
+
+void TfrmMain::trcProtectionChange() { edtProtection->setText(ProtectionText(trcProtection->value())); }
+
+void TfrmMain::InitSpinControls() {
+  HistSpinsRealChange();
+  HistSpinsVirtualChange();
+  trcProtectionChange();
+}
+
+// --- Records.
+
+TPlaySettings TfrmMain::GetPlaySettings() const {
+  TPlaySettings ps;
+  ps.TablesCnt = TablesCnt->Value();
+  ps.HistSpinsVirtual = HistSpinsVirtual->Value();
+  ps.HistSpinsReal = HistSpinsReal->Value();
+  ps.HistFile = cbxHistFile->currentText();
+  ps.Protection = trcProtection->value();
+  ps.AdditionalProtect = cbxAdditionalProtect->isChecked();
+  ps.ForecastTablesCnt = edtForecastTablesCnt->Value();
+  ps.ForecastCellsCnt = edtForecastCellsCnt->Value();
+  ps.Sorting = rgrSorting->ItemIndex();
+  return ps;
+}
+
+void TfrmMain::SetPlaySettings(const TPlaySettings &ps) {
+  TablesCnt->SetValue(ps.TablesCnt);
+  HistSpinsVirtual->SetValue(ps.HistSpinsVirtual);
+  HistSpinsReal->SetValue(ps.HistSpinsReal);
+  SelectByText(cbxHistFile, ps.HistFile);
+  trcProtection->setValue(ps.Protection);
+  cbxAdditionalProtect->setChecked(ps.AdditionalProtect);
+  edtForecastTablesCnt->SetValue(ps.ForecastTablesCnt);
+  edtForecastCellsCnt->SetValue(ps.ForecastCellsCnt);
+  rgrSorting->SetItemIndex(ps.Sorting);
+}
+
+TVisualSettings TfrmMain::GetVisualSettings() const {
+  TVisualSettings vs;
+  vs.HPDirection = cbxHPDirection->ItemIndex();
+  vs.HPCellWidth = edtHPCellWidth->Value();
+  vs.HPCellHeight = edtHPCellHeight->Value();
+  vs.HPCellMargins = edtHPMargins->Value();
+  vs.FTStyle = cbxFTStyle->currentIndex();
+  vs.FTForecastFontSize = edtFTForecastFontSize->Value();
+  vs.FTRowHeight = edtFTRowHeight->Value();
+  return vs;
+}
+
+void TfrmMain::SetVisualSettins(const TVisualSettings &vs) {
+  cbxHPDirection->SetItemIndex(vs.HPDirection);
+  edtHPCellWidth->SetValue(vs.HPCellWidth);
+  edtHPCellHeight->SetValue(vs.HPCellHeight);
+  edtHPMargins->SetValue(vs.HPCellMargins);
+  // A style outside the nine (from a hand-edited file) shows the nearest one, so
+  // the grid always has a look.
+  cbxFTStyle->setCurrentIndex(SettingRanges::FTStyle.Clamp(vs.FTStyle));
+  edtFTForecastFontSize->SetValue(vs.FTForecastFontSize);
+  edtFTRowHeight->SetValue(vs.FTRowHeight);
+}
+
+TTestSettings TfrmMain::GetTestSettings() const {
+  TTestSettings ts;
+  ts.SeriesLength = edtSpinsInTest->Value();
+  ts.PaymentType = cbxPaymentType->currentText();
+  ts.BetSystem = cbxBetSystem->currentText();
+  return ts;
+}
+
+void TfrmMain::SetTestSettings(const TTestSettings &ts) {
+  edtSpinsInTest->SetValue(ts.SeriesLength);
+  SelectByText(cbxPaymentType, ts.PaymentType);
+  if (FSimulatorShowing) return;
+  FSelectingBetSystem = true;
+  FSelectError = nullptr;
+  SelectByText(cbxBetSystem, ts.BetSystem);
+  FSelectingBetSystem = false;
+  if (std::exception_ptr error = std::exchange(FSelectError, nullptr)) std::rethrow_exception(error);
+}
+
+QList<TParamGroup> TfrmMain::ForecastParams() const {
+  auto number = [](const TNumEdit *Edit) { return QString::number(Edit->Value()); };
+  return {
+      {pnlVirtTablesGeneration->Caption(),
+       {{TablesCntLabel->text(), number(TablesCnt)},
+        {HistSpinsVirtualLabel->text(), number(HistSpinsVirtual)},
+        {HistSpinsRealLabel->text(), number(HistSpinsReal)},
+        {HistSpinsTotalLabel->text(), number(HistSpinsTotal)},
+        {lblHistFile->text(), cbxHistFile->currentText()}}},
+      {pnlAntiAdaptive->Caption(),
+       {{lblProtection->text(), edtProtection->text()},
+        {lblAdditionalProtect->text(),
+         cbxAdditionalProtect->isChecked() ? untStrings::rsBoolTrue : untStrings::rsBoolFalse}}},
+      {pnlForecastPars->Caption(),
+       {{lblForecastTablesCnt->text(), number(edtForecastTablesCnt)},
+        {lblForecastCellsCnt->text(), number(edtForecastCellsCnt)},
+        {QStringLiteral("  ") + rgrSorting->Caption(), rgrSorting->SelectedText()}}},
+  };
+}
+
+TTestSettingsView TfrmMain::TestSettingsView() const {
+  TTestSettingsView view;
+  view.SpinsInTest = edtSpinsInTest->Value();
+  view.SpinsInTestCaption = lblSpinsInTest->text();
+  view.BetSystem = cbxBetSystem->currentText();
+  view.BetSystemCaption = lblBetSystem->text();
+  for (int i = 0; i < cbxPaymentType->count(); ++i) view.PaymentTypes << cbxPaymentType->itemText(i);
+  view.PaymentTypeIndex = cbxPaymentType->currentIndex();
+  return view;
+}
+
+// --- Bet systems.
+
+TBSConnectSettings TfrmMain::GetConnectSettings() {
+  return {pnlBetSystemPars->Body(), FRunTimeContainer, &bsSkin};
+}
+
+void TfrmMain::LoadBetSystem(const QString &ABetSys) {
+  const QString message = FLoader.LoadBetSystem(ABetSys, GetConnectSettings());
+  if (!message.isEmpty()) MessageDlgPos(this, mtError, message, ErrorDialogPos(frameGeometry()), 0);
+}
+
+void TfrmMain::FreeBetSystem() { FLoader.FreeBetSystem(); }
+
+void TfrmMain::cbxBetSystemChange() {
+  // A plug-in's exception must not unwind through the list's signal; it goes to
+  // whoever made the selection: the settings being set, or the user.
+  try {
+    LoadBetSystem(cbxBetSystem->currentText());
+  } catch (...) {
+    if (FSelectingBetSystem)
+      FSelectError = std::current_exception();
+    else
+      ShowBetSystemException(std::current_exception());
+  }
+}
+
+void TfrmMain::ShowBetSystemException(std::exception_ptr Error) {
+  MessageDlgPos(this, mtError, ExceptionText(Error), ErrorDialogPos(frameGeometry()), 0);
+}
+
+void TfrmMain::SetSimulatorShowing(bool Showing) {
+  FSimulatorShowing = Showing;
+  cbxBetSystem->setEnabled(!Showing);
 }

@@ -41,7 +41,9 @@ TEST(SettingsRecords, ClampTable) {
   const Case cases[] = {
       {ps(50, 310, 10, 0, 500, 20, 0), 10, ps(100, 310, 10, 0, 100, 20, 0)},
       {ps(300000, 310, 10, -1, 0, 0, 3), 10, ps(200000, 310, 10, 0, 1, 1, 2)},
-      {ps(1500, 310, 10, 37, 20, 3001, -5), 10, ps(1500, 310, 10, 36, 20, 3000, 0)},
+      // A radio group takes an index below -1 as -1, nothing selected.
+      {ps(1500, 310, 10, 37, 20, 3001, -5), 10, ps(1500, 310, 10, 36, 20, 3000, -1)},
+      {ps(1500, 310, 10, 0, 20, 20, -1), 10, ps(1500, 310, 10, 0, 20, 20, -1)},
       // The virtual count is clamped against the page's old real count (0..1990), then the real count
       // against the new virtual count (0..10).
       {ps(1500, 1995, 5, 0, 20, 20, 0), 10, ps(1500, 1990, 5, 0, 20, 20, 0)},
@@ -52,7 +54,9 @@ TEST(SettingsRecords, ClampTable) {
     const TPlaySettings got = ClampPlaySettings(c.in, c.curReal);
     EXPECT_EQ(got, c.out) << c.in.TablesCnt << " " << c.in.HistSpinsVirtual << " " << c.in.HistSpinsReal;
   }
-  EXPECT_EQ(ClampVisualSettings({-1, 5, 60, 21, 9, 5, 71}), (TVisualSettings{0, 10, 50, 20, 8, 6, 70}));
+  EXPECT_EQ(ClampVisualSettings({-1, 5, 60, 21, 9, 5, 71}), (TVisualSettings{-1, 10, 50, 20, 8, 6, 70}));
+  EXPECT_EQ(ClampVisualSettings({-7, 20, 20, 0, -1, 10, 28}), (TVisualSettings{-1, 20, 20, 0, 0, 10, 28}));
+  EXPECT_EQ(ClampVisualSettings({4, 20, 20, 0, 6, 10, 28}).HPDirection, 3);
   TTestSettings t;
   t.SeriesLength = 0;
   EXPECT_EQ(ClampTestSettings(t).SeriesLength, 1);

@@ -1,1 +1,0 @@
-// The forecast engine lands here.

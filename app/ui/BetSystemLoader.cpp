@@ -1,0 +1,77 @@
+#include "BetSystemLoader.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include "Application.h"
+#include "BetSystems.h"
+#include "Strings.h"
+
+TBetSystemLoader::TBetSystemLoader() = default;
+
+TBetSystemLoader::~TBetSystemLoader() { FreeBetSystem(); }
+
+void TBetSystemLoader::ReleaseLibrary() {
+  if (!FBetSystemLib) return;
+  FBetSystemLib->unload();
+  FBetSystemLib.reset();
+}
+
+void TBetSystemLoader::FreeBetSystem() {
+  if (!FBetSystemLib) return;
+  // The object's code lives in the library: the object goes first.
+  if (FBetSystem) {
+    TCustomBetSystem *object = FBetSystem;
+    FBetSystem = nullptr;
+    delete object;
+  }
+  ReleaseLibrary();
+}
+
+QString TBetSystemLoader::LoadBetSystem(const QString &ABetSys, const TBSConnectSettings &Connect) {
+  FreeBetSystem();
+
+  const QString path = BetSystemFileName(ABetSys);
+  if (!QFileInfo::exists(path)) return untStrings::rsBsNotFound;
+
+  // Recorded before anything runs inside the library, so that an exception from
+  // it leaves a state that FreeBetSystem undoes.
+  FBetSystemLib = std::make_unique<QLibrary>(QFileInfo(path).absoluteFilePath());
+  if (!FBetSystemLib->load()) {
+    FBetSystemLib.reset();
+    return untStrings::rsBsCannotLoad;
+  }
+
+  auto version = reinterpret_cast<TBetSystemVersion>(FBetSystemLib->resolve(BetSystemVersionExport));
+  if (!version || version() != BETSYSTEM_CONTRACT_VERSION) {
+    ReleaseLibrary();
+    return untStrings::rsBsUnknownVersion;
+  }
+
+  auto initDll = reinterpret_cast<TInitDll>(FBetSystemLib->resolve(InitDllExport));
+  if (!initDll) {
+    ReleaseLibrary();
+    return untStrings::rsBsUnknownVersion;
+  }
+  initDll(QCoreApplication::instance(), Rovcore::CurrentScreen());
+
+  auto getBetSystem = reinterpret_cast<TGetBetSystem>(FBetSystemLib->resolve(GetBetSystemExport));
+  if (!getBetSystem) {
+    ReleaseLibrary();
+    return untStrings::rsBsBadFormat;
+  }
+  // The plug-in must hand over the address of a location holding a live object;
+  // a null address or a null reference is a plug-in in bad format, not a crash.
+  auto *location = static_cast<TCustomBetSystem **>(getBetSystem());
+  TCustomBetSystem *object = location ? *location : nullptr;
+  if (!object) {
+    ReleaseLibrary();
+    return untStrings::rsBsBadFormat;
+  }
+  FBetSystem = object;
+
+  FBetSystem->SetConnectSettings(Connect);
+  FBetSystem->DrawSettings(false);
+  return {};
+}

@@ -1,0 +1,31 @@
+#include "BetSystems.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "ProgramFolder.h"
+
+namespace {
+const QString PluginExtension = QStringLiteral(".rbs");
+}
+
+QString BetSystemsFolder() { return ProgramFolder() + QStringLiteral("BetSystems/"); }
+
+QString BetSystemFileName(const QString &ABetSys) { return BetSystemsFolder() + ABetSys + PluginExtension; }
+
+QStringList ListBetSystems(const QString &Folder) {
+  QStringList names;
+  QDir dir(Folder);
+  if (Folder.isEmpty() || !dir.exists()) return names;
+  const QStringList entries = dir.entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive,
+      QDir::NoSort);
+  for (const QString &entry : entries)
+    if (entry.endsWith(PluginExtension, Qt::CaseSensitive))
+      names.append(entry.chopped(PluginExtension.size()));
+  std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+  });
+  return names;
+}

@@ -1,0 +1,83 @@
+#include "GroupPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int CaptionHeight = 20;
+}
+
+TGroupPanel::TGroupPanel(const QString &Caption, bool RollButton, QWidget *Parent) : QFrame(Parent) {
+  setFrameShape(QFrame::StyledPanel);
+  setProperty("rovRole", QStringLiteral("groupPanel"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->setSpacing(0);
+
+  auto *bar = new QWidget(this);
+  bar->setProperty("rovRole", QStringLiteral("groupCaption"));
+  bar->setAttribute(Qt::WA_StyledBackground);
+  bar->setFixedHeight(CaptionHeight);
+  auto *barLayout = new QHBoxLayout(bar);
+  barLayout->setContentsMargins(6, 0, 2, 0);
+  FCaption = new QLabel(Caption, bar);
+  FCaption->setProperty("rovRole", QStringLiteral("groupCaptionText"));
+  barLayout->addWidget(FCaption, 1);
+  if (RollButton) {
+    FRollButton = new QToolButton(bar);
+    FRollButton->setAutoRaise(true);
+    FRollButton->setArrowType(Qt::UpArrow);
+    FRollButton->setFixedSize(CaptionHeight - 4, CaptionHeight - 4);
+    connect(FRollButton, &QToolButton::clicked, this, [this] { SetRolled(!FRolled); });
+    barLayout->addWidget(FRollButton);
+  }
+  layout->addWidget(bar);
+
+  FBody = new QWidget(this);
+  FBodyLayout = new QVBoxLayout(FBody);
+  FBodyLayout->setContentsMargins(2, 2, 2, 2);
+  FBodyLayout->setSpacing(1);
+  layout->addWidget(FBody, 1);
+}
+
+QString TGroupPanel::Caption() const { return FCaption->text(); }
+
+void TGroupPanel::SetRolled(bool Rolled) {
+  FRolled = Rolled;
+  FBody->setVisible(!Rolled);
+  if (FRollButton) FRollButton->setArrowType(Rolled ? Qt::DownArrow : Qt::UpArrow);
+}
+
+void TGroupPanel::AddRow(std::initializer_list<QWidget *> Inputs, QLabel *Label) {
+  AddSettingRow(FBodyLayout, Inputs, Label);
+}
+
+void AddSettingRow(QVBoxLayout *Layout, std::initializer_list<QWidget *> Inputs, QLabel *Label) {
+  auto *row = new QWidget(Layout->parentWidget());
+  auto *rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  rowLayout->setSpacing(1);
+  row->setFixedHeight(SettingRowHeight);
+  for (QWidget *input : Inputs) {
+    input->setParent(row);
+    input->setFixedHeight(SettingRowHeight);
+    rowLayout->addWidget(input);
+  }
+  Label->setParent(row);
+  Label->setFixedHeight(SettingRowHeight);
+  rowLayout->addWidget(Label, 1);
+  Layout->addWidget(row);
+}
+
+QLabel *NewRowLabel(const QString &ObjectName, const QString &Caption, QWidget *Parent) {
+  auto *label = new QLabel(Caption, Parent);
+  label->setObjectName(ObjectName);
+  label->setProperty("rovRole", QStringLiteral("rowLabel"));
+  label->setFrameShape(QFrame::StyledPanel);
+  // Long captions are cut at the right edge rather than widening the page.
+  label->setMinimumWidth(1);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  return label;
+}

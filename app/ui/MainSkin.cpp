@@ -1,0 +1,48 @@
+#include "MainSkin.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+
+TSkin DefaultSkin() {
+  TSkin skin;
+  skin.Window = 0xFFECEFF4;
+  skin.WindowText = 0xFF1E2633;
+  skin.Base = 0xFFFFFFFF;
+  skin.Text = 0xFF1E2633;
+  skin.Button = 0xFFDDE3EC;
+  skin.ButtonText = 0xFF1E2633;
+  skin.Highlight = 0xFF3A6EA5;
+  skin.HighlightedText = 0xFFFFFFFF;
+  // Selectors name the roles of the settings panels; a plug-in frame that takes the
+  // same sheet only meets the general rules.
+  skin.StyleSheet = QStringLiteral(
+      "QFrame[rovRole=\"groupPanel\"] { border: 1px solid #9AA7BA; background: #ECEFF4; }\n"
+      "QWidget[rovRole=\"groupCaption\"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+      "stop:0 #5C82B0, stop:1 #3A6EA5); }\n"
+      "QLabel[rovRole=\"groupCaptionText\"] { color: white; font-weight: bold; background: transparent; }\n"
+      "QLabel[rovRole=\"rowLabel\"] { border: 1px solid #B4BFCE; background: #F7F9FC; }\n"
+      "QLineEdit { border: 1px solid #9AA7BA; background: white; padding: 0 2px; }\n"
+      "QLineEdit:read-only { background: #F1F3F6; }\n"
+      // The protection level needs every pixel of its narrow edit for "100%".
+      "QLineEdit#edtProtection { padding: 0; }\n"
+      "QGroupBox { border: 1px solid #B4BFCE; margin-top: 14px; padding-top: 2px; }\n"
+      "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }\n");
+  return skin;
+}
+
+void ApplySkin(const TSkin &Skin) {
+  auto colour = [](uint32_t Argb) { return QColor::fromRgba(Argb); };
+  QPalette p = QApplication::palette();
+  p.setColor(QPalette::Window, colour(Skin.Window));
+  p.setColor(QPalette::WindowText, colour(Skin.WindowText));
+  p.setColor(QPalette::Base, colour(Skin.Base));
+  p.setColor(QPalette::Text, colour(Skin.Text));
+  p.setColor(QPalette::Button, colour(Skin.Button));
+  p.setColor(QPalette::ButtonText, colour(Skin.ButtonText));
+  p.setColor(QPalette::Highlight, colour(Skin.Highlight));
+  p.setColor(QPalette::HighlightedText, colour(Skin.HighlightedText));
+  QApplication::setPalette(p);
+  if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    app->setStyleSheet(Skin.StyleSheet);
+}
