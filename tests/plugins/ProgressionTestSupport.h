@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QApplication>
+#include <QFile>
+#include <initializer_list>
+#include <vector>
+
+#include "CustomBetSystem.h"
+#include "NumberFormat.h"
+
+// The widgets need one application object for the whole test program.
+inline void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char arg0[] = "test_progression";
+  static char *argv[] = {arg0, nullptr};
+  new QApplication(argc, argv);  // stays until the program ends; qApp keeps it reachable
+  // What loading the plug-in library does first.
+  Rovcore::SetDecimalSeparator(QLatin1Char('.'));
+}
+
+// First base of a fixture whose members are widgets.
+struct TWithApplication {
+  TWithApplication() { EnsureApplication(); }
+};
+
+inline TTableMask MaskOf(std::initializer_list<int> Numbers) {
+  TTableMask m;
+  for (int n : Numbers) m.Include(n);
+  return m;
+}
+
+inline TTableMask AllNumbers() {
+  TTableMask m;
+  for (int n = 0; n <= 36; ++n) m.Include(n);
+  return m;
+}
+
+inline QByteArray ReadAll(const QString &Path) {
+  QFile f(Path);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  return f.readAll();
+}
+
+inline bool WriteAll(const QString &Path, const QByteArray &Bytes) {
+  QFile f(Path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return f.write(Bytes) == Bytes.size();
+}
+
+inline QString DataFile(const char *Name) {
+  return QStringLiteral(ROVANTA_TEST_DATA "/progression/") + QString::fromUtf8(Name);
+}
