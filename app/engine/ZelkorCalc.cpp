@@ -1,0 +1,407 @@
+#include "ZelkorCalc.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "NumberFormat.h"
+#include "ProcessRandom.h"
+#include "Strings.h"
+#include "UiYield.h"
+#include "ZelkorView.h"
+
+namespace {
+
+// The unit's running flag. Atomic only so that helpers on other threads may
+// read it; the engine itself reads and writes it on the GUI thread.
+std::atomic<bool> g_Running{false};
+
+inline bool Running() { return g_Running.load(std::memory_order_relaxed); }
+
+// A progress report is due when more than ten seconds (in days) have passed.
+constexpr double ReportInterval = 1.0 / 8640.0;
+
+constexpr uint64_t AllCellsUnplayed = (uint64_t(1) << TZelkorCalc::Cells) - 1;
+
+// Clears the searching state however Start is left.
+struct TSearchingGuard {
+  bool &Flag;
+  ~TSearchingGuard() { Flag = false; }
+};
+
+}  // namespace
+
+bool untZelkorCalc::RunningFlag() { return Running(); }
+
+double untZelkorCalc::Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
+  return double(days) + double(now.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+int64_t untZelkorCalc::RoundHalfEven(double Value) {
+  const double floor = std::floor(Value);
+  const double fraction = Value - floor;
+  if (fraction > 0.5) return int64_t(floor) + 1;
+  if (fraction < 0.5) return int64_t(floor);
+  return std::fmod(floor, 2.0) == 0.0 ? int64_t(floor) : int64_t(floor) + 1;
+}
+
+TZelkorCalc::TZelkorCalc() : FClock(&untZelkorCalc::Now) {
+  SetIsRunning(false);
+  FIsSearching = false;
+  FIsReloading = false;
+}
+
+TZelkorCalc::~TZelkorCalc() = default;
+
+void TZelkorCalc::SetIsRunning(bool Value) {
+  FIsRunning = Value;
+  g_Running.store(Value, std::memory_order_relaxed);
+}
+
+void TZelkorCalc::SetClock(TZelkorClock Clock) {
+  FClock = Clock ? std::move(Clock) : TZelkorClock(&untZelkorCalc::Now);
+}
+
+void TZelkorCalc::SetHistorySource(TLoadHistorySpins Source) { FHistorySource = std::move(Source); }
+
+// --- Tables -----------------------------------------------------------------
+
+uint8_t TZelkorCalc::RandomSpin() { return uint8_t(Rovcore::Random(Cells)); }
+
+void TZelkorCalc::GenerateVirtualTables() {
+  // The draws are made by jumping the generator: the shared state ends exactly
+  // where drawing table after table, step after step, would leave it.
+  Rovcore::SetRandSeed(FDraws.Generate(Rovcore::RandSeed()));
+  ++FRegenCount;
+}
+
+void TZelkorCalc::ResetTables() {
+  FSpinsCnt = 0;
+  const size_t n = FTableIndex.size();
+  for (size_t i = 0; i < n; ++i) {
+    FTableIndex[i] = int32_t(i);
+    FUnplayedDuration[i] = 0;
+    FUnplayedCount[i] = Cells;
+    FUnplayedCells[i] = AllCellsUnplayed;
+  }
+  for (int32_t j = 0; j < FHistRealStartIndx; ++j) FHistory[size_t(j)] = RandomSpin();
+  GenerateVirtualTables();
+}
+
+uint8_t TZelkorCalc::CellOf(int32_t T, uint8_t N) const {
+  if (FRowStamp[size_t(T)] == FRegenCount) return FVirtTables[size_t(T) * Cells + N];
+  return FDraws.Entry(T, N);
+}
+
+void TZelkorCalc::ApplySpin(uint8_t N) {
+  // The array sizes are read at every step: a handler that runs inside the yield
+  // may have started work of its own on this engine.
+  for (size_t i = 0; i < FTableIndex.size(); ++i) {
+    Rovcore::ProcessMessages();
+    if (!Running()) return;
+    const int32_t t = FTableIndex[i];
+    const uint64_t cell = uint64_t(1) << CellOf(t, N);
+    if (FUnplayedCells[size_t(t)] & cell) {
+      FUnplayedCells[size_t(t)] &= ~cell;
+      --FUnplayedCount[size_t(t)];
+      FUnplayedDuration[size_t(t)] = 0;
+    } else {
+      ++FUnplayedDuration[size_t(t)];
+    }
+  }
+  ++FSpinsCnt;
+  GenerateVirtualTables();
+}
+
+void TZelkorCalc::ReplayHistory() {
+  for (size_t k = 0; k < FHistory.size(); ++k) {
+    if (!Running()) return;
+    ApplySpin(FHistory[k]);
+  }
+}
+
+std::array<uint8_t, TZelkorCalc::Cells> TZelkorCalc::VirtTable(int32_t T) const {
+  std::array<uint8_t, Cells> row;
+  uint8_t *stored = FVirtTables.data() + size_t(T) * Cells;
+  if (FRowStamp[size_t(T)] != FRegenCount) {
+    FDraws.Row(T, stored);
+    FRowStamp[size_t(T)] = FRegenCount;
+  }
+  std::copy(stored, stored + Cells, row.begin());
+  return row;
+}
+
+void TZelkorCalc::StoreVirtTables() const {
+  const int32_t n = std::min(FDraws.TablesCnt(), int32_t(FRowStamp.size()));
+  for (int32_t t = 0; t < n; ++t) {
+    if (FRowStamp[size_t(t)] == FRegenCount) continue;
+    FDraws.Row(t, FVirtTables.data() + size_t(t) * Cells);
+    FRowStamp[size_t(t)] = FRegenCount;
+  }
+}
+
+TTableMask TZelkorCalc::TableForecast(int32_t T) const {
+  const std::array<uint8_t, Cells> row = VirtTable(T);
+  TTableMask mask;
+  for (int j = 0; j < Cells; ++j)
+    if (UnplayedCell(T, row[size_t(j)])) mask.Include(j);
+  return mask;
+}
+
+// --- Ranking ----------------------------------------------------------------
+
+void TZelkorCalc::SwapTableKeys(int32_t A, int32_t B) {
+  std::swap(FTableKeys[size_t(A)], FTableKeys[size_t(B)]);
+}
+
+void TZelkorCalc::SortTablesDesc(int32_t Lo, int32_t Hi) {
+  // The two parts of a range are sorted one after the other and never overlap,
+  // so the smaller one is sorted by recursion and the larger by the loop: the
+  // result is the same, and runs of equal keys cannot exhaust the stack.
+  for (;;) {
+    const int32_t n = Hi - Lo;
+    if (n <= 0) return;
+    TTableKey *keys = FTableKeys.data();
+    if (n == 1) {
+      if (keys[Hi].Key > keys[Lo].Key) SwapTableKeys(Lo, Hi);
+      return;
+    }
+    const int32_t mid = (Lo + Hi) / 2;
+    const TTableKey pivot = keys[mid];
+    SwapTableKeys(mid, Hi);
+    int32_t i = Lo;
+    int32_t j = Hi - 1;
+    for (;;) {
+      while (j >= i && pivot.Key >= keys[j].Key) --j;
+      while (pivot.Key < keys[i].Key) ++i;
+      if (j > i) SwapTableKeys(i, j);
+      if (j < i) break;
+    }
+    keys[Hi] = keys[i];
+    keys[i] = pivot;
+    const bool upper = i + 1 < Hi;
+    const bool lower = i - 1 > Lo;
+    if (upper && lower) {
+      if (Hi - (i + 1) <= (i - 1) - Lo) {
+        SortTablesDesc(i + 1, Hi);
+        Hi = i - 1;
+      } else {
+        SortTablesDesc(Lo, i - 1);
+        Lo = i + 1;
+      }
+    } else if (upper) {
+      Lo = i + 1;
+    } else if (lower) {
+      Hi = i - 1;
+    } else {
+      return;
+    }
+  }
+}
+
+void TZelkorCalc::SortTables() {
+  const int32_t tables = int32_t(FTableIndex.size());
+  const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, tables);
+  FTableKeys.resize(size_t(tables));
+  TTableKey *keys = FTableKeys.data();
+  for (int32_t i = 0; i < tables; ++i) {
+    const int32_t count = FUnplayedCount[size_t(i)];
+    const int32_t duration = FUnplayedDuration[size_t(i)];
+    int32_t key = 0;
+    switch (FPlaySettings.Sorting) {
+      case 0:
+        key = count;
+        break;
+      case 1:
+        key = count != 0 ? duration : 0;
+        break;
+      case 2:
+        key = int32_t(uint32_t(count) * uint32_t(duration));
+        break;
+      default:
+        break;
+    }
+    keys[i] = {key, i};
+  }
+  SortTablesDesc(0, forecast - 1);
+  // Only the best tables are kept sorted: a later table enters them only with a
+  // strictly greater key than the last of them.
+  for (int32_t j = forecast; j < tables; ++j) {
+    Rovcore::ProcessMessages();
+    if (!Running()) break;
+    if (forecast > 0 && FTableKeys[size_t(forecast - 1)].Key < FTableKeys[size_t(j)].Key) {
+      SwapTableKeys(forecast - 1, j);
+      SortTablesDesc(0, forecast - 1);
+    }
+  }
+  if (!Running()) return;
+  for (int32_t k = 0; k < tables; ++k) FTableIndex[size_t(k)] = FTableKeys[size_t(k)].Table;
+}
+
+// --- Search -----------------------------------------------------------------
+
+void TZelkorCalc::SizeTables() {
+  const int32_t tables = std::max<int32_t>(FPlaySettings.TablesCnt, 0);
+  // The current assignments outlive a change of the draw pattern.
+  StoreVirtTables();
+  FVirtTables.resize(size_t(tables) * Cells, 0);
+  FRowStamp.resize(size_t(tables), FRegenCount);
+  FTableIndex.resize(size_t(tables), 0);
+  FUnplayedCells.resize(size_t(tables), 0);
+  FUnplayedCount.resize(size_t(tables), 0);
+  FUnplayedDuration.resize(size_t(tables), 0);
+  FTableKeys.resize(size_t(tables));
+  FDraws.Configure(tables, FPlaySettings.Protection, FPlaySettings.AdditionalProtect);
+}
+
+void TZelkorCalc::Prepare() {
+  if (FIsReloading)
+    MergeManualSpins();
+  else
+    LoadHistory();
+  SizeTables();
+  const int32_t forecast = std::max<int32_t>(FPlaySettings.ForecastTablesCnt, 0);
+  if (FMode == mcmPlay) {
+    FHiddenTables.assign(size_t(forecast), false);
+    if (FVizualizator)
+      FVizualizator->BindTableMenu([this] { HideTableClick(); }, [this] { ShowTablesClick(); });
+  } else {
+    FForecast.resize(forecast);
+  }
+}
+
+void TZelkorCalc::Start() {
+  SetIsRunning(true);
+  FIsSearching = true;
+  TSearchingGuard searching{FIsSearching};
+  Prepare();
+  double now = FClock();
+  FStartTime = now;
+  FAttemptCount = 0;
+  double lastReport = now;
+  bool succeeded = false;
+  while (Running()) {
+    Rovcore::ProcessMessages();
+    if (!Running()) break;
+    now = FClock();
+    if (now - lastReport > ReportInterval) {
+      lastReport = now;
+      const int64_t minutes = untZelkorCalc::RoundHalfEven((now - FStartTime) * 24 * 60);
+      const QString progress =
+          Rovcore::Format(untStrings::rsWaitingProgress, {minutes, int64_t(FAttemptCount)});
+      if (FVizualizator) {
+        if (FMode == mcmPlay)
+          FVizualizator->SetForecastCell(0, 2, progress);
+        else
+          FVizualizator->SetStatusInfo(untStrings::rsWaitingForecast + QStringLiteral(" ") + progress);
+      }
+    }
+    ResetTables();
+    ReplayHistory();
+    if (!Running()) break;
+    SortTables();
+    if (!Running()) break;
+    const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, int32_t(FTableIndex.size()));
+    int64_t sum = 0;
+    for (int32_t i = 0; i < forecast; ++i) sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
+    if (sum >= FPlaySettings.ForecastCellsCnt) {
+      succeeded = true;
+      break;
+    }
+    ++FAttemptCount;
+  }
+  if (succeeded && FIsRunning) {
+    if (FMode == mcmPlay) {
+      FillHistoryList();
+      DrawForecastTable();
+      if (FVizualizator) FVizualizator->ShowHPpanel();
+    } else {
+      BuildForecast();
+      if (FVizualizator) FVizualizator->PostForecastReady();
+    }
+  }
+}
+
+// --- History ----------------------------------------------------------------
+
+void TZelkorCalc::LoadHistory() {
+  const int32_t real = std::max<int32_t>(FPlaySettings.HistSpinsReal, 0);
+  const int32_t length = std::max<int32_t>(FPlaySettings.HistSpinsVirtual + FPlaySettings.HistSpinsReal, 0);
+  FHistory.resize(size_t(length), 0);
+  THistory spins;
+  if (FHistorySource) FHistorySource(real, FPlaySettings.HistFile, spins);
+  // The tables take roulette numbers only; anything else from a source is skipped,
+  // and the virtual part grows by what is missing.
+  spins.erase(std::remove_if(spins.begin(), spins.end(), [](uint8_t s) { return s >= Cells; }), spins.end());
+  const size_t n = std::min({spins.size(), size_t(real), size_t(length)});
+  FHistRealStartIndx = length - int32_t(n);
+  std::copy(spins.end() - std::ptrdiff_t(n), spins.end(), FHistory.begin() + FHistRealStartIndx);
+}
+
+void TZelkorCalc::MergeManualSpins() {
+  const size_t start = size_t(std::clamp<int32_t>(FHistRealStartIndx, 0, int32_t(FHistory.size())));
+  THistory merged(FHistory.begin() + std::ptrdiff_t(start), FHistory.end());
+  merged.insert(merged.end(), FManualSpins.begin(), FManualSpins.end());
+  const size_t fit = std::min(merged.size(), FHistory.size());
+  std::copy(merged.end() - std::ptrdiff_t(fit), merged.end(), FHistory.end() - std::ptrdiff_t(fit));
+  FHistRealStartIndx = std::max<int32_t>(int32_t(start) - int32_t(FManualSpins.size()), 0);
+  FManualSpins.clear();
+}
+
+void TZelkorCalc::AddManualSpin(uint8_t N) {
+  if (N >= Cells) return;
+  FManualSpins.push_back(N);
+  ApplySpin(N);
+  if (FMode == mcmPlay) {
+    DrawForecastTable();
+  } else {
+    BuildForecast();
+    if (FVizualizator) FVizualizator->PostForecastReady();
+  }
+}
+
+void TZelkorCalc::Reload() {
+  if (FIsSearching) return;
+  FIsReloading = true;
+  if (FMode == mcmPlay && FVizualizator) {
+    FVizualizator->PrepareGrid();
+    FVizualizator->ClearHistoryList();
+    FVizualizator->HideHPpanel();
+  }
+  Start();
+}
+
+// --- Output -----------------------------------------------------------------
+
+void TZelkorCalc::BuildForecast() {
+  FForecastCount = 0;
+  const int32_t forecast = std::min(int32_t(FForecast.size()), int32_t(FTableIndex.size()));
+  for (int32_t i = 0; i < forecast; ++i) {
+    const TTableMask mask = TableForecast(FTableIndex[size_t(i)]);
+    FForecast[i] = mask;
+    FForecastCount += mask.Count();
+  }
+}
+
+// The forecast grid of play mode; its layout comes with the grid itself.
+void TZelkorCalc::DrawForecastTable() {}
+
+// The history list of play mode; its lines come with the history picker's texts.
+void TZelkorCalc::FillHistoryList() {
+  if (FVizualizator) FVizualizator->SetLastSpin(int32_t(FHistory.size()));
+}
+
+void TZelkorCalc::HideTableClick() {
+  if (!FVizualizator) return;
+  const int32_t row = FVizualizator->ForecastCurrentRow() - 1;
+  if (row >= 0 && row < int32_t(FHiddenTables.size())) FHiddenTables[size_t(row)] = true;
+  DrawForecastTable();
+}
+
+void TZelkorCalc::ShowTablesClick() {
+  std::fill(FHiddenTables.begin(), FHiddenTables.end(), false);
+  DrawForecastTable();
+}

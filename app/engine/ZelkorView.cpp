@@ -1,0 +1,3 @@
+#include "ZelkorView.h"
+
+IZelkorView::~IZelkorView() = default;

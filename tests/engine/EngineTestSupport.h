@@ -1,0 +1,140 @@
+#pragma once
+
+// Shared pieces of the engine tests: access to the engine's steps and state, a
+// recording view, a scripted yield hook and the comparison with the plain oracle.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "PlainZelkor.h"
+#include "ProcessRandom.h"
+#include "UiYield.h"
+#include "ZelkorCalc.h"
+#include "ZelkorView.h"
+
+class TTestZelkorCalc : public TZelkorCalc {
+ public:
+  using TZelkorCalc::ApplySpin;
+  using TZelkorCalc::BuildForecast;
+  using TZelkorCalc::FTableKeys;
+  using TZelkorCalc::FUnplayedCount;
+  using TZelkorCalc::FUnplayedDuration;
+  using TZelkorCalc::GenerateVirtualTables;
+  using TZelkorCalc::MergeManualSpins;
+  using TZelkorCalc::Prepare;
+  using TZelkorCalc::ReplayHistory;
+  using TZelkorCalc::ResetTables;
+  using TZelkorCalc::SortTables;
+  using TZelkorCalc::SortTablesDesc;
+
+  // A first search reads its real spins from Spins (oldest first).
+  void SetSourceSpins(std::vector<uint8_t> Spins) {
+    SetHistorySource([Spins](int32_t Count, const QString &, THistory &Out) {
+      const size_t n = std::min(Spins.size(), size_t(std::max(Count, 0)));
+      Out.assign(Spins.end() - std::ptrdiff_t(n), Spins.end());
+      return int32_t(n);
+    });
+  }
+  void SetHistory(const THistory &History, int32_t RealStart) {
+    FHistory = History;
+    FHistRealStartIndx = RealStart;
+  }
+  void SetManualSpins(const THistory &Spins) { FManualSpins = Spins; }
+};
+
+// Records what the engine asks of its view.
+class TFakeView : public IZelkorView {
+ public:
+  QStringList Log;  // one line per call, in order
+  QString StatusInfo;
+  std::map<std::pair<int, int>, QString> Cells;
+  int32_t LastSpin = -1;
+  int32_t CurrentRow = 1;
+  int32_t Posts = 0;
+  std::function<void()> HideTable, ShowTables;
+
+  void SetForecastCell(int32_t Col, int32_t Row, const QString &Html) override {
+    Cells[{Col, Row}] = Html;
+    Log << QStringLiteral("cell %1,%2: %3").arg(Col).arg(Row).arg(Html);
+  }
+  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
+  int32_t ForecastColCount() const override { return 1; }
+  void SetForecastColCount(int32_t) override {}
+  int32_t ForecastRowCount() const override { return 1; }
+  void SetForecastRowCount(int32_t) override {}
+  int32_t ForecastColWidth(int32_t) const override { return 0; }
+  void SetForecastColWidth(int32_t, int32_t) override {}
+  void SetForecastDefaultColWidth(int32_t) override {}
+  void SetForecastDefaultRowHeight(int32_t) override {}
+  void SetForecastFixedRows(int32_t) override {}
+  void SetForecastRowHeight(int32_t, int32_t) override {}
+  void ClearForecastGrid() override {}
+  int32_t ForecastCurrentRow() const override { return CurrentRow; }
+  int32_t ForecastGridWidth() const override { return 0; }
+  void PrepareGrid() override { Log << QStringLiteral("PrepareGrid"); }
+  void AddHistoryLine(const QString &Html) override { Log << QStringLiteral("history: ") + Html; }
+  void ClearHistoryList() override { Log << QStringLiteral("ClearHistoryList"); }
+  void SetLastSpin(int32_t Value) override {
+    LastSpin = Value;
+    Log << QStringLiteral("LastSpin %1").arg(Value);
+  }
+  void DisableRouletteTable() override { Log << QStringLiteral("DisableRouletteTable"); }
+  void HideHPpanel() override { Log << QStringLiteral("HideHPpanel"); }
+  void ShowHPpanel() override { Log << QStringLiteral("ShowHPpanel"); }
+  void BindTableMenu(std::function<void()> Hide, std::function<void()> Show) override {
+    HideTable = std::move(Hide);
+    ShowTables = std::move(Show);
+    Log << QStringLiteral("BindTableMenu");
+  }
+  void SetStatusInfo(const QString &Html) override {
+    StatusInfo = Html;
+    Log << QStringLiteral("status: ") + Html;
+  }
+  void PostForecastReady() override {
+    ++Posts;
+    Log << QStringLiteral("PostForecastReady");
+  }
+};
+
+// Counts yields and runs an action at a chosen one (numbered from 1).
+struct TYieldScript {
+  int64_t Calls = 0;
+  int64_t ActAt = -1;
+  std::function<void()> Action;
+
+  static void Hook(void *Context) {
+    auto *script = static_cast<TYieldScript *>(Context);
+    if (++script->Calls == script->ActAt && script->Action) script->Action();
+  }
+};
+
+// Installs a script for the life of the object.
+class TYieldScope {
+ public:
+  explicit TYieldScope(TYieldScript &Script) { Rovcore::SetYieldHook(&TYieldScript::Hook, &Script); }
+  ~TYieldScope() { Rovcore::ResetYieldHook(); }
+};
+
+inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlainZelkor &P) {
+  if (E.History() != P.History) return testing::AssertionFailure() << "history differs";
+  if (E.HistRealStartIndx() != P.HistRealStartIndx)
+    return testing::AssertionFailure() << "real start differs";
+  if (E.TableIndex() != P.TableIndex) return testing::AssertionFailure() << "FTableIndex differs";
+  if (E.SpinsCnt() != P.SpinsCnt) return testing::AssertionFailure() << "FSpinsCnt differs";
+  for (int32_t t = 0; t < E.TablesCnt(); ++t) {
+    if (E.UnplayedCount(t) != P.UnplayedCount[size_t(t)])
+      return testing::AssertionFailure() << "count of table " << t << " differs";
+    if (E.UnplayedDuration(t) != P.UnplayedDuration[size_t(t)])
+      return testing::AssertionFailure() << "duration of table " << t << " differs";
+    for (int c = 0; c < 37; ++c)
+      if (E.UnplayedCell(t, c) != P.UnplayedCells[size_t(t)][size_t(c)])
+        return testing::AssertionFailure() << "cell " << c << " of table " << t << " differs";
+    if (E.VirtTable(t) != P.VirtTables[size_t(t)])
+      return testing::AssertionFailure() << "assignment of table " << t << " differs";
+  }
+  return testing::AssertionSuccess();
+}
