@@ -4,6 +4,8 @@
 // program folder of its own for each test, and the log that the test plug-ins
 // write into the application object.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <initializer_list>
+#include <memory>
 
 #include "ProgramFolder.h"
 
@@ -21,13 +24,27 @@ using TTestApplication = QApplication;
 using TTestApplication = QCoreApplication;
 #endif
 
-inline void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "rovanta_ui_test";
-  static char *argv[] = {name, nullptr};
-  new TTestApplication(argc, argv);  // lives until the program ends
-}
+// One application object for the whole test program, made before the first test
+// and destroyed after the last, so that what it holds (fonts among them) is
+// released before the program ends.
+class TApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "rovanta_ui_test";
+    static char *argv[] = {name, nullptr};
+    FApp = std::make_unique<TTestApplication>(argc, argv);
+  }
+  void TearDown() override { FApp.reset(); }
+
+ private:
+  std::unique_ptr<TTestApplication> FApp;
+};
+inline ::testing::Environment *const ApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+inline void EnsureApplication() { ASSERT_NE(QCoreApplication::instance(), nullptr); }
 
 // What the test plug-ins saw, "<name>:<event>;" in order.
 inline QString TestLog() { return qApp->property("testbs.log").toString(); }
