@@ -21,7 +21,9 @@ QStringList ListBetSystems(const QString &Folder) {
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive,
       QDir::NoSort);
   for (const QString &entry : entries)
-    if (entry.endsWith(PluginExtension, Qt::CaseSensitive))
+    // An entry named ".rbs" alone would be an empty item, which reads as "no bet
+    // system chosen" everywhere the name travels; it is left out.
+    if (entry.endsWith(PluginExtension, Qt::CaseSensitive) && entry.size() > PluginExtension.size())
       names.append(entry.chopped(PluginExtension.size()));
   std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
     const int folded = a.compare(b, Qt::CaseInsensitive);

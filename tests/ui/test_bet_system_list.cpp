@@ -38,6 +38,7 @@ TEST(BetSystemList, NamesLessTheirExtensionSortedWhateverTheFolderOrder) {
       {{"readme.txt", "E.rbs", "E.rbs.bak", "F.RBS", "rbs"}, {"E"}},
       {{"Dir.rbs/", "Z.rbs"}, {"Dir", "Z"}},  // a folder is listed like a file
       {{".hidden.rbs"}, {".hidden"}},
+      {{".rbs", "G.rbs"}, {"G"}},  // an empty name would read as "none chosen"
       {{}, {}},
   };
   for (const Case &c : cases)
