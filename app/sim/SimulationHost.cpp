@@ -1,0 +1,3 @@
+#include "SimulationHost.h"
+
+ISimulationHost::~ISimulationHost() = default;

@@ -1,0 +1,163 @@
+#pragma once
+
+// A headless simulator window and a scripted bet system for driving runs in tests.
+
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CustomBetSystem.h"
+#include "PostedMessage.h"
+#include "Simulation.h"
+#include "ZelkorView.h"
+
+// Stakes by spin index; answers cactRestartForecast at the listed spins.
+class TScriptedBetSystem : public TCustomBetSystem {
+ public:
+  std::function<TBets(int32_t Spin, const TForecast &)> Stakes = [](int32_t, const TForecast &F) {
+    TBets b = EMPTY_BET;
+    for (const TTableMask &m : F)
+      for (int n = 0; n <= 36; ++n)
+        if (m.Contains(n)) b[size_t(n)] += 1;
+    return b;
+  };
+  std::vector<int32_t> RestartAt;
+  int32_t ThrowAtForecast = -1;
+  int32_t Starts = 0;
+  int32_t Forecasts = 0;  // ProcessForecast calls since Start
+  std::vector<std::pair<int, double>> Outcomes;
+  std::vector<TForecast> Seen;
+
+  void DrawSettings(bool) override {}
+  void FreeSettings(bool) override {}
+  void Start() override {
+    ++Starts;
+    Forecasts = 0;
+    Outcomes.clear();
+    Seen.clear();
+  }
+  TBets ProcessForecast(const TForecast &F) override {
+    if (Forecasts == ThrowAtForecast) throw std::runtime_error("bet system failed");
+    Seen.push_back(TForecast(F.begin(), F.end()));
+    return Stakes(Forecasts++, F);
+  }
+  TContinuedActions ProcessSpinResults(uint8_t OutN, double Win) override {
+    Outcomes.emplace_back(OutN, Win);
+    for (int32_t s : RestartAt)
+      if (s == int32_t(Outcomes.size()) - 1) return cactRestartForecast;
+    return cactUseCurrentForecast;
+  }
+  void SaveSettingsToIni(TIniFile *) override {}
+  void LoadSettingsFromIni(TIniFile *) override {}
+};
+
+class TFakeSimHost : public ISimulationHost, public IZelkorView {
+ public:
+  TSimulation *Run = nullptr;
+  TManualPoster Queue;
+  TScriptedBetSystem Bets;
+  TPlaySettings Play;
+  TTestSettings Test;
+  QString Rng = QStringLiteral("Manual Enter");
+  QStringList Manual;
+  std::vector<TSymulationState> States;
+  std::vector<int> Tabs;
+  int StopTimerEnables = 0;
+  QString TotalSpinsText, StatusText;
+  std::vector<double> PnL{0.0};
+  int32_t CurPage = 1, TotalPages = 0;
+  int UpdateStatsCalls = 0;
+  std::map<int32_t, TResultsRow> Rows;
+  std::vector<std::vector<double>> RandomLines;
+  std::vector<QString> RandomTitles;
+  int Posted = 0;
+
+  TFakeSimHost() {
+    Play.TablesCnt = 100;
+    Play.HistSpinsVirtual = 10;
+    Play.HistSpinsReal = 0;
+    Play.ForecastTablesCnt = 20;
+    Play.ForecastCellsCnt = 1;
+    Test.SeriesLength = 1000;
+  }
+
+  // Settles spins until nothing more is posted (or Limit notifications ran).
+  int Pump(int Limit = 1 << 30) { return Queue.Pump(Limit); }
+
+  // ISimulationHost
+  void SetState(TSymulationState S) override { States.push_back(S); }
+  void ShowTab(TSimulatorTab T) override { Tabs.push_back(T); }
+  TTestSettings GetTestSettings() override { return Test; }
+  QString RngText() const override { return Rng; }
+  void CheckManualSeries() override {
+    QStringList kept;
+    for (const QString &line : Manual) {
+      bool ok = false;
+      const int v = line.trimmed().toInt(&ok);
+      if (ok && v >= 0 && v <= 36) kept << QString::number(v);
+    }
+    Manual = kept;
+  }
+  QStringList ManualSeriesLines() const override { return Manual; }
+  void EnableStopTimer() override { ++StopTimerEnables; }
+  void SetTotalSpinsText(const QString &H) override { TotalSpinsText = H; }
+  void SetStatusInfo(const QString &H) override { StatusText = H; }
+  void AddPnLPoint(double V) override { PnL.push_back(V); }
+  int32_t ResCurPage() const override { return CurPage; }
+  void SetResTotalPages(int32_t P) override { TotalPages = P; }
+  void UpdatePager() override {}
+  void UpdateStats() override { ++UpdateStatsCalls; }
+  void SetResultsRow(int32_t RowN, const TResultsRow &Cells) override { Rows[RowN] = Cells; }
+  void ClearResults() override {
+    TotalPages = 0;
+    CurPage = 1;
+    Rows.clear();
+    RandomLines.clear();
+    RandomTitles.clear();
+    PnL.assign(1, 0.0);
+  }
+  int32_t AddRandomGraph() override {
+    RandomLines.push_back({0.0});
+    RandomTitles.push_back(QStringLiteral("Random %1").arg(RandomLines.size()));
+    return int32_t(RandomLines.size()) - 1;
+  }
+  void AddRandomGraphPoint(int32_t I, double V) override { RandomLines[size_t(I)].push_back(V); }
+  void SetRandomGraphTitle(int32_t I, const QString &T) override { RandomTitles[size_t(I)] = T; }
+  IZelkorView *EngineView() override { return this; }
+  TPlaySettings GetPlaySettings() override { return Play; }
+  TCustomBetSystem *BetSystem() override { return &Bets; }
+
+  // IZelkorView: test mode uses only the status text and the notification.
+  void SetForecastCell(int32_t, int32_t, const QString &) override {}
+  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
+  int32_t ForecastColCount() const override { return 0; }
+  void SetForecastColCount(int32_t) override {}
+  int32_t ForecastRowCount() const override { return 0; }
+  void SetForecastRowCount(int32_t) override {}
+  int32_t ForecastColWidth(int32_t) const override { return 0; }
+  void SetForecastColWidth(int32_t, int32_t) override {}
+  void SetForecastDefaultColWidth(int32_t) override {}
+  void SetForecastDefaultRowHeight(int32_t) override {}
+  void SetForecastFixedRows(int32_t) override {}
+  void SetForecastRowHeight(int32_t, int32_t) override {}
+  void ClearForecastGrid() override {}
+  int32_t ForecastCurrentRow() const override { return 0; }
+  int32_t ForecastGridWidth() const override { return 0; }
+  void PrepareGrid() override {}
+  void AddHistoryLine(const QString &) override {}
+  void ClearHistoryList() override {}
+  void SetLastSpin(int32_t) override {}
+  void DisableRouletteTable() override {}
+  void HideHPpanel() override {}
+  void ShowHPpanel() override {}
+  void BindTableMenu(std::function<void()>, std::function<void()>) override {}
+  void PostForecastReady() override {
+    ++Posted;
+    Queue.Post([this] {
+      if (Run) Run->ProcessForecast();
+    });
+  }
+};
