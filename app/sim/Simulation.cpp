@@ -18,6 +18,12 @@ TSimulation::~TSimulation() = default;
 
 TCustomBetSystem &TSimulation::BetSystem() { return *FHost.BetSystem(); }
 
+bool TSimulation::RefusesEmptySeries(ISimulationHost &Host) {
+  if (Host.RngText() != untStrings::rsGenManual) return false;
+  Host.CheckManualSeries();
+  return Host.ManualSeriesLines().isEmpty();
+}
+
 void TSimulation::Start() {
   FHost.SetState(symStarted);
   FHost.ShowTab(tabResults);
@@ -29,7 +35,7 @@ void TSimulation::Start() {
   FZelkorCalc->SetPlaySettings(FPlaySettings);
   FZelkorCalc->SetMode(mcmTest);
   FZelkorCalc->SetVisualizator(FHost.EngineView());
-  FZelkorCalc->Start();
+  CallEngine([this] { FZelkorCalc->Start(); });
 }
 
 void TSimulation::GenerateSpins() {
@@ -90,7 +96,7 @@ void TSimulation::ProcessForecast() {
   if (FLastSpin + 1 >= FSpinsCnt) return;  // the series is over, or the run was stopped
   if (FZelkorCalc->ForecastCount() == 0 || FNeedReload) {
     FNeedReload = false;
-    FZelkorCalc->Reload();
+    CallEngine([this] { FZelkorCalc->Reload(); });
     return;
   }
   const int32_t s = ++FLastSpin;
@@ -104,7 +110,7 @@ void TSimulation::ProcessForecast() {
   }
   if (BetSystem().ProcessSpinResults(FSpins[size_t(s)], FResults[size_t(s)]) == cactRestartForecast)
     FNeedReload = true;
-  FZelkorCalc->AddManualSpin(FSpins[size_t(s)]);
+  CallEngine([this, s] { FZelkorCalc->AddManualSpin(FSpins[size_t(s)]); });
 }
 
 void TSimulation::UpdateResults(bool RandomGraph) {

@@ -4,6 +4,7 @@
 // one spin settled per forecast-ready notification.
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,11 @@ class TSimulation {
   virtual ~TSimulation();
   TSimulation(const TSimulation &) = delete;
   TSimulation &operator=(const TSimulation &) = delete;
+
+  // A typed series that holds no valid spin after cleaning gives a run of no
+  // spin at all: START refuses it. True when the host's choice is such a series
+  // (the check cleans the typed series, as START would).
+  static bool RefusesEmptySeries(ISimulationHost &Host);
 
   void Start();
   void Stop();
@@ -59,6 +65,8 @@ class TSimulation {
   TZelkorCalc &Engine() { return *FZelkorCalc; }
   // Bytes the run's per-spin arrays hold.
   size_t PerSpinBytes() const;
+  // Adds the time spent inside the engine's calls to *Counter (for measurements).
+  void SetEngineTimeCounter(std::chrono::steady_clock::duration *Counter) { FEngineTime = Counter; }
 
   // The spin a Mersenne Twister draw gives: val32 div 116080197, drawing again
   // for the seven largest words, whose quotient 37 is no roulette number.
@@ -83,6 +91,13 @@ class TSimulation {
   // Hands the bet system the stored forecast of spin S.
   const TForecast &ForecastFor(int32_t S);
   TCustomBetSystem &BetSystem();
+  template <class TCall>
+  void CallEngine(TCall &&Call) {
+    if (!FEngineTime) return Call();
+    const auto t0 = std::chrono::steady_clock::now();
+    Call();
+    *FEngineTime += std::chrono::steady_clock::now() - t0;
+  }
 
   ISimulationHost &FHost;
   std::unique_ptr<TZelkorCalc> FZelkorCalc;
@@ -112,4 +127,5 @@ class TSimulation {
   TStatsInfo FStats;
   // The list handed to the bet system, reused so a spin allocates nothing.
   TForecast FScratch;
+  std::chrono::steady_clock::duration *FEngineTime = nullptr;
 };

@@ -66,6 +66,10 @@ inline const QString rsStatistics = QStringLiteral(
     "Min: <b>%g</b>  MaxDD: <b>%g</b>");
 inline const QString rsPaymentStandard = QStringLiteral("Standard (35:1)");
 inline const QString rsPaymentNoHouseEdge = QStringLiteral("Without House Edge (36:1)");
+// START with a typed series that holds no valid spin.
+inline const QString rsEmptyManualSeries = QStringLiteral(
+    "The series of spins is empty.\r\nPlease type at least one spin (a whole number from 0 to 36, one per line) "
+    "before you start the simulation.");
 
 // Play mode
 inline const QString rsLongWait = QStringLiteral(

@@ -226,6 +226,27 @@ TEST(Simulation, ManualSeriesIsCutToTheSeriesLength) {
   EXPECT_EQ(f.run->Spin(2), 0);
 }
 
+TEST(Simulation, AnEmptyTypedSeriesIsRefused) {
+  struct Case {
+    const char *rng;
+    QStringList lines;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Manual Enter", {}, true},
+      {"Manual Enter", {QStringLiteral("x"), QStringLiteral("37"), QStringLiteral("")}, true},
+      {"Manual Enter", {QStringLiteral("x"), QStringLiteral("36")}, false},
+      {"Simple RNG", {}, false},
+      {"Mersenne Twister", {}, false},
+  };
+  for (const Case &c : cases) {
+    TFakeSimHost host;
+    host.Rng = QString::fromUtf8(c.rng);
+    host.Manual = c.lines;
+    EXPECT_EQ(TSimulation::RefusesEmptySeries(host), c.refused) << c.rng << " " << c.lines.size();
+  }
+}
+
 TEST(Simulation, MersenneSeriesIsSeededByOneDrawOfTheProcessGenerator) {
   TRunFixture f(42u);
   f.host.Rng = QStringLiteral("Mersenne Twister");

@@ -1,0 +1,143 @@
+// A headless million-spin simulation run: the run's own cost per spin, apart from
+// the engine's and the bet system's, and the memory its per-spin arrays hold.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "PostedMessage.h"
+#include "ProcessRandom.h"
+#include "Simulation.h"
+#include "UiYield.h"
+#include "ZelkorCalc.h"
+#include "ZelkorView.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int32_t SpinsInRun = 1000000;
+constexpr uint32_t BenchSeed = 20261212u;
+
+// Stakes 1 on every forecast number and keeps the forecast; counts its own time.
+class TFlatBetSystem final : public TCustomBetSystem {
+ public:
+  TClock::duration Spent{};
+  void DrawSettings(bool) override {}
+  void FreeSettings(bool) override {}
+  void Start() override {}
+  TBets ProcessForecast(const TForecast &F) override {
+    const auto t0 = TClock::now();
+    TBets b = EMPTY_BET;
+    for (const TTableMask &m : F)
+      for (int n = 0; n <= 36; ++n)
+        if (m.Contains(n)) b[size_t(n)] += 1;
+    Spent += TClock::now() - t0;
+    return b;
+  }
+  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
+  void SaveSettingsToIni(TIniFile *) override {}
+  void LoadSettingsFromIni(TIniFile *) override {}
+};
+
+// A window that shows nothing: only the notification queue is real.
+class TNullHost final : public ISimulationHost, public IZelkorView {
+ public:
+  TSimulation *Run = nullptr;
+  TManualPoster Queue;
+  TFlatBetSystem Bets;
+  TPlaySettings Play;
+  TTestSettings Test;
+  void SetState(TSymulationState) override {}
+  void ShowTab(TSimulatorTab) override {}
+  TTestSettings GetTestSettings() override { return Test; }
+  QString RngText() const override { return QStringLiteral("Simple RNG"); }
+  void CheckManualSeries() override {}
+  QStringList ManualSeriesLines() const override { return {}; }
+  void EnableStopTimer() override {}
+  void SetTotalSpinsText(const QString &) override {}
+  void SetStatusInfo(const QString &) override {}
+  void AddPnLPoint(double) override {}
+  int32_t ResCurPage() const override { return 1; }
+  void SetResTotalPages(int32_t) override {}
+  void UpdatePager() override {}
+  void UpdateStats() override {}
+  void SetResultsRow(int32_t, const TResultsRow &) override {}
+  void ClearResults() override {}
+  int32_t AddRandomGraph() override { return 0; }
+  void AddRandomGraphPoint(int32_t, double) override {}
+  void SetRandomGraphTitle(int32_t, const QString &) override {}
+  IZelkorView *EngineView() override { return this; }
+  TPlaySettings GetPlaySettings() override { return Play; }
+  TCustomBetSystem *BetSystem() override { return &Bets; }
+  void SetForecastCell(int32_t, int32_t, const QString &) override {}
+  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
+  int32_t ForecastColCount() const override { return 0; }
+  void SetForecastColCount(int32_t) override {}
+  int32_t ForecastRowCount() const override { return 0; }
+  void SetForecastRowCount(int32_t) override {}
+  int32_t ForecastColWidth(int32_t) const override { return 0; }
+  void SetForecastColWidth(int32_t, int32_t) override {}
+  void SetForecastDefaultColWidth(int32_t) override {}
+  void SetForecastDefaultRowHeight(int32_t) override {}
+  void SetForecastFixedRows(int32_t) override {}
+  void SetForecastRowHeight(int32_t, int32_t) override {}
+  void ClearForecastGrid() override {}
+  int32_t ForecastCurrentRow() const override { return 0; }
+  int32_t ForecastGridWidth() const override { return 0; }
+  void PrepareGrid() override {}
+  void AddHistoryLine(const QString &) override {}
+  void ClearHistoryList() override {}
+  void SetLastSpin(int32_t) override {}
+  void DisableRouletteTable() override {}
+  void HideHPpanel() override {}
+  void ShowHPpanel() override {}
+  void BindTableMenu(std::function<void()>, std::function<void()>) override {}
+  void PostForecastReady() override {
+    Queue.Post([this] { Run->ProcessForecast(); });
+  }
+};
+
+TPlaySettings BenchPlaySettings() {
+  TPlaySettings p;
+  p.TablesCnt = 100;
+  p.HistSpinsVirtual = 10;
+  p.HistSpinsReal = 0;
+  p.ForecastTablesCnt = 20;
+  p.ForecastCellsCnt = 1;
+  return p;
+}
+
+void SimulationRun_1M(benchmark::State &state) {
+  Rovcore::ResetYieldHook();
+  double runSeconds = 0, engineSeconds = 0, betSeconds = 0;
+  TClock::duration engineTime{};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TNullHost host;
+    host.Play = BenchPlaySettings();
+    host.Test.SeriesLength = SpinsInRun;
+    Rovcore::SetRandSeed(BenchSeed);
+    TSimulation run(host);
+    host.Run = &run;
+    engineTime = {};
+    run.SetEngineTimeCounter(&engineTime);
+    const auto t0 = TClock::now();
+    run.Start();
+    host.Queue.Pump();
+    runSeconds = std::chrono::duration<double>(TClock::now() - t0).count();
+    betSeconds = std::chrono::duration<double>(host.Bets.Spent).count();
+    bytes = run.PerSpinBytes();
+    benchmark::DoNotOptimize(run.ResultTotal(run.SpinsCnt() - 1));
+
+    engineSeconds = std::chrono::duration<double>(engineTime).count();
+  }
+  state.counters["run_us_per_spin"] = (runSeconds - engineSeconds - betSeconds) * 1e6 / SpinsInRun;
+  state.counters["engine_us_per_spin"] = engineSeconds * 1e6 / SpinsInRun;
+  state.counters["bytes_per_spin"] = double(bytes) / SpinsInRun;
+  state.counters["payload_bytes_per_spin"] = 37 * 8 + 3 * 8 + 1 + 5 * 20;
+}
+
+}  // namespace
+
+BENCHMARK(SimulationRun_1M)->Iterations(1)->Unit(benchmark::kSecond);
