@@ -16,6 +16,9 @@
 #include "ZelkorCalc.h"
 #include "ZelkorView.h"
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString &Text, std::ostream *Out) { *Out << '"' << Text.toStdString() << '"'; }
+
 class TTestZelkorCalc : public TZelkorCalc {
  public:
   using TZelkorCalc::ApplySpin;

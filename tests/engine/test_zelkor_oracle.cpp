@@ -151,13 +151,15 @@ TEST(ZelkorOracle, StopAtEveryYieldLeavesTheSameState) {
   };
   for (const Case c : {Case{0, true, 0}, Case{5, true, 1}, Case{36, false, 2}}) {
     // Three tables, the best one forecast, a history of 3 + 4 spins.
-    const TPlaySettings settings = Small(3, 1, c.Protection, c.Additional, c.Sorting, 31);
+    const TPlaySettings settings = Small(3, 1, c.Protection, c.Additional, c.Sorting, 32);
     const uint32_t seed = 77;
     TPlainZelkor full;
     full.Init(settings, Source);
     const TRunResult whole = RunOracle(full, seed, -1);
     ASSERT_TRUE(whole.Succeeded);
-    ASSERT_LT(whole.Attempts, 20);  // keeps the sweep below short
+    // Failed attempts put stops between attempts too; few keep the sweep short.
+    ASSERT_GE(whole.Attempts, 2);
+    ASSERT_LT(whole.Attempts, 20);
     // Each attempt: 1 yield, 7 spins x 3 tables, 2 yields of the ranking.
     ASSERT_EQ(whole.Yields, (whole.Attempts + 1) * (1 + 7 * 3 + 2));
     for (int64_t stop = 1; stop <= whole.Yields; ++stop) {
