@@ -23,7 +23,8 @@
 
 namespace {
 
-// Sizes of the frame's stored form, in pixels.
+// Sizes of the frame's stored form, in pixels. The buttons grow when a larger font
+// needs more room for their captions.
 constexpr int StepsPanelHeight = 21;
 constexpr int StepsEditWidth = 60;
 constexpr int ButtonPanelHeight = 33;
@@ -120,10 +121,14 @@ TframeSettings::TframeSettings(QWidget *AOwner) : QWidget(AOwner) {
   bsSkinPanel1->setFixedHeight(ButtonPanelHeight);
   btnSave = new QPushButton(QString::fromUtf8(untProgressionTexts::SaveCaption), bsSkinPanel1);
   btnSave->setObjectName(QStringLiteral("btnSave"));
-  btnSave->setFixedSize(ButtonWidth, ButtonHeight);
+  btnSave->setMinimumSize(ButtonWidth, ButtonHeight);
+  btnSave->setFixedHeight(ButtonHeight);
+  btnSave->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   btnLoad = new QPushButton(QString::fromUtf8(untProgressionTexts::LoadCaption), bsSkinPanel1);
   btnLoad->setObjectName(QStringLiteral("btnLoad"));
-  btnLoad->setFixedSize(ButtonWidth, ButtonHeight);
+  btnLoad->setMinimumSize(ButtonWidth, ButtonHeight);
+  btnLoad->setFixedHeight(ButtonHeight);
+  btnLoad->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto *buttonLayout = new QHBoxLayout(bsSkinPanel1);
   buttonLayout->setContentsMargins(3, 3, 3, 3);
   buttonLayout->setSpacing(3);

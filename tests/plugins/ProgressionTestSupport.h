@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFile>
 #include <initializer_list>
@@ -8,21 +10,25 @@
 #include "CustomBetSystem.h"
 #include "NumberFormat.h"
 
-// The widgets need one application object for the whole test program.
-inline void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char arg0[] = "test_progression";
-  static char *argv[] = {arg0, nullptr};
-  new QApplication(argc, argv);  // stays until the program ends; qApp keeps it reachable
-  // What loading the plug-in library does first.
-  Rovcore::SetDecimalSeparator(QLatin1Char('.'));
-}
+// The widgets need one application object for the whole test program; it is made
+// before the first test and deleted after the last, so that Qt releases its fonts.
+class TApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { EnsureApplication(); }
+  void TearDown() override { delete QApplication::instance(); }
 
-// First base of a fixture whose members are widgets.
-struct TWithApplication {
-  TWithApplication() { EnsureApplication(); }
+  static void EnsureApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char arg0[] = "test_progression";
+    static char *argv[] = {arg0, nullptr};
+    new QApplication(argc, argv);
+    // What loading the plug-in library does first.
+    Rovcore::SetDecimalSeparator(QLatin1Char('.'));
+  }
 };
+
+inline void EnsureApplication() { TApplicationEnvironment::EnsureApplication(); }
 
 inline TTableMask MaskOf(std::initializer_list<int> Numbers) {
   TTableMask m;

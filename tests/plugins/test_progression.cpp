@@ -19,7 +19,10 @@
 
 namespace {
 
-class ProgressionTest : public TWithApplication, public ::testing::Test {
+[[maybe_unused]] ::testing::Environment *const AppEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+class ProgressionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings.resize(364, 273);
