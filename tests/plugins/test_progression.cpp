@@ -294,6 +294,21 @@ TEST_F(ProgressionTest, SimulatorLoadKeepsTheNoHitRow) {
   EXPECT_EQ(grid->Cells(1, 6), "1");  // was "No Hit", never a stake
 }
 
+// Should the host free a panel before the bet system frees its frame, the frame
+// goes with the panel and the bet system carries on without it.
+TEST_F(ProgressionTest, APanelFreedFirstTakesItsFrameAlong) {
+  auto *panel = new QWidget;
+  Bs.SetConnectSettings({&Settings, panel, &Skin});
+  OpenSimulator({"1", "2"});
+  ASSERT_NE(Bs.RunTimeFrame(), nullptr);
+  Bs.Start();
+  delete panel;
+  EXPECT_EQ(Bs.RunTimeFrame(), nullptr);
+  EXPECT_EQ(Bs.ProcessForecast({MaskOf({7})})[7], 1.0);
+  EXPECT_EQ(Bs.ProcessSpinResults(8, 0), cactUseCurrentForecast);
+  Bs.FreeSettings(true);
+}
+
 TEST_F(ProgressionTest, WithoutASimulatorFrame) {
   // A new object that never had one: Start only resets the step, and with no stake
   // sizes known nothing is staked.
