@@ -1,8 +1,148 @@
 #include "TableDraws.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 
 using namespace ZelkorDraws;
+
+// GCC 12 reports the deliberately undefined vectors inside its own AVX-512
+// intrinsics as maybe-uninitialized once they are inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace {
+
+// The entries of many tables at once, one table per vector lane, without
+// branches: every lane walks all of its steps from 36 down to its start (the
+// scalar walk stops early, but a mispredicted exit costs more than the extra
+// steps), tracking the position p, the answer and whether it is found.
+// A draw below m is the high half of seed * m: the even and the odd lanes are
+// multiplied apart as 64-bit products and their high halves put back together.
+
+__attribute__((target("avx512f"))) void EntriesAvx512(const uint32_t *Base, const int32_t *Start,
+                                                      int FixedStart, const int32_t *Tables, int32_t Count,
+                                                      int N, uint8_t *Out) {
+  constexpr int Lanes = 16;
+  const __m512i number = _mm512_set1_epi32(N);
+  for (int32_t k = 0; k < Count; k += Lanes) {
+    const int32_t lanes = std::min(Lanes, Count - k);
+    const __mmask16 live = __mmask16((1u << lanes) - 1);
+    const __m512i tables = _mm512_maskz_loadu_epi32(live, Tables + k);
+    const __m512i base = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, tables, Base, 4);
+    __m512i start = _mm512_set1_epi32(FixedStart);
+    int lowest = FixedStart;
+    if (FixedStart < 0) {
+      start = _mm512_mask_i32gather_epi32(_mm512_set1_epi32(Cells), live, tables, Start, 4);
+      lowest = _mm512_reduce_min_epi32(start);
+    }
+    __m512i p = number;
+    __m512i answer = _mm512_setzero_si512();
+    __mmask16 open = live;
+    for (int i = Cells - 1; i >= lowest; --i) {
+      const __m512i step = _mm512_set1_epi32(i);
+      const __m512i bound = _mm512_set1_epi32(i + 1);
+      const __m512i seed =
+          _mm512_add_epi32(_mm512_mullo_epi32(base, _mm512_set1_epi32(int(StepJumps[size_t(i)].A))),
+                           _mm512_set1_epi32(int(StepJumps[size_t(i)].C)));
+      const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(seed, bound), 32);
+      const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(seed, 32), bound);
+      const __m512i r = _mm512_mask_blend_epi32(0xAAAA, even, odd);
+      const __mmask16 active = FixedStart < 0 ? _mm512_mask_cmple_epi32_mask(open, start, step) : open;
+      const __mmask16 hit = _mm512_mask_cmpeq_epi32_mask(active, r, p);
+      answer = _mm512_mask_mov_epi32(answer, hit, step);
+      open = __mmask16(open & ~hit);
+      const __mmask16 move = _mm512_mask_cmpeq_epi32_mask(__mmask16(active & ~hit), p, step);
+      p = _mm512_mask_mov_epi32(p, move, r);
+    }
+    answer = _mm512_mask_mov_epi32(answer, open, p);
+    _mm512_mask_cvtepi32_storeu_epi8(Out + k, live, answer);
+  }
+}
+
+__attribute__((target("avx2"))) void EntriesAvx2(const uint32_t *Base, const int32_t *Start, int FixedStart,
+                                                 const int32_t *Tables, int32_t Count, int N, uint8_t *Out) {
+  constexpr int Lanes = 8;
+  const __m256i number = _mm256_set1_epi32(N);
+  const __m256i laneNo = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t k = 0; k < Count; k += Lanes) {
+    const int32_t lanes = std::min(Lanes, Count - k);
+    const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(lanes), laneNo);
+    const __m256i tables = _mm256_maskload_epi32(Tables + k, live);
+    const __m256i base = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                                     reinterpret_cast<const int *>(Base), tables, live, 4);
+    __m256i start = _mm256_set1_epi32(FixedStart);
+    int lowest = FixedStart;
+    if (FixedStart < 0) {
+      start = _mm256_mask_i32gather_epi32(_mm256_set1_epi32(Cells), Start, tables, live, 4);
+      alignas(32) int32_t starts[Lanes];
+      _mm256_store_si256(reinterpret_cast<__m256i *>(starts), start);
+      lowest = *std::min_element(starts, starts + Lanes);
+    }
+    __m256i p = number;
+    __m256i answer = _mm256_setzero_si256();
+    __m256i open = live;
+    for (int i = Cells - 1; i >= lowest; --i) {
+      const __m256i step = _mm256_set1_epi32(i);
+      const __m256i bound = _mm256_set1_epi32(i + 1);
+      const __m256i seed =
+          _mm256_add_epi32(_mm256_mullo_epi32(base, _mm256_set1_epi32(int(StepJumps[size_t(i)].A))),
+                           _mm256_set1_epi32(int(StepJumps[size_t(i)].C)));
+      const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(seed, bound), 32);
+      const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(seed, 32), bound);
+      const __m256i r = _mm256_blend_epi32(even, odd, 0xAA);
+      const __m256i active =
+          FixedStart < 0 ? _mm256_andnot_si256(_mm256_cmpgt_epi32(start, step), open) : open;
+      const __m256i hit = _mm256_and_si256(active, _mm256_cmpeq_epi32(r, p));
+      answer = _mm256_blendv_epi8(answer, step, hit);
+      open = _mm256_andnot_si256(hit, open);
+      const __m256i move = _mm256_and_si256(_mm256_andnot_si256(hit, active), _mm256_cmpeq_epi32(p, step));
+      p = _mm256_blendv_epi8(p, r, move);
+    }
+    answer = _mm256_blendv_epi8(answer, p, open);
+    alignas(32) int32_t cells[Lanes];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(cells), answer);
+    for (int32_t j = 0; j < lanes; ++j) Out[k + j] = uint8_t(cells[j]);
+  }
+}
+
+}  // namespace
+
+#pragma GCC diagnostic pop
+
+bool TTableDraws::KernelSupported(TDrawKernel Kernel) {
+  switch (Kernel) {
+    case TDrawKernel::Avx512:
+      return __builtin_cpu_supports("avx512f");
+    case TDrawKernel::Avx2:
+      return __builtin_cpu_supports("avx2");
+    case TDrawKernel::Scalar:
+      return true;
+  }
+  return false;
+}
+
+TDrawKernel TTableDraws::BestKernel() {
+  static const TDrawKernel best = KernelSupported(TDrawKernel::Avx512) ? TDrawKernel::Avx512
+                                  : KernelSupported(TDrawKernel::Avx2) ? TDrawKernel::Avx2
+                                                                       : TDrawKernel::Scalar;
+  return best;
+}
+
+void TTableDraws::Entries(const int32_t *Tables, int32_t Count, int N, uint8_t *Out) const {
+  const int fixedStart = FFixed ? int(FFixedStart) : -1;
+  switch (FKernel) {
+    case TDrawKernel::Avx512:
+      EntriesAvx512(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
+      return;
+    case TDrawKernel::Avx2:
+      EntriesAvx2(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
+      return;
+    case TDrawKernel::Scalar:
+      break;
+  }
+  for (int32_t k = 0; k < Count; ++k) Out[k] = Entry(Tables[k], N);
+}
 
 void TTableDraws::Configure(int32_t TablesCnt, int32_t Protection, bool AdditionalProtect) {
   FTablesCnt = std::max<int32_t>(TablesCnt, 0);
@@ -27,7 +167,7 @@ void TTableDraws::Configure(int32_t TablesCnt, int32_t Protection, bool Addition
 
 uint32_t TTableDraws::Generate(uint32_t Seed) {
   uint32_t *base = FBase.data();
-  uint8_t *start = FStart.data();
+  int32_t *start = FStart.data();
   const int32_t n = FTablesCnt;
   if (FFixed) {
     // Four interleaved chains, each jumping four tables at once, so that the
@@ -52,7 +192,7 @@ uint32_t TTableDraws::Generate(uint32_t Seed) {
       base[t] = b0;
       b0 = FNextTable.Apply(b0);
     }
-    std::fill(start, start + n, FFixedStart);
+    std::fill(start, start + n, int32_t(FFixedStart));
     return LcgJump(uint32_t(uint64_t(n) * FDrawsPerTable)).Apply(Seed);
   }
   // The start draw decides how many draws the table makes, so the tables follow
@@ -62,7 +202,7 @@ uint32_t TTableDraws::Generate(uint32_t Seed) {
     const uint32_t afterStart = Rovcore::NextSeed(seed);
     const int s = std::min(Rovcore::DrawFromSeed(afterStart, FProtection), Cells);
     base[t] = FBaseAfterStartDraw[size_t(s)].Apply(afterStart);
-    start[t] = uint8_t(s);
+    start[t] = s;
     seed = FNextAfterStartDraw[size_t(s)].Apply(afterStart);
   }
   return seed;

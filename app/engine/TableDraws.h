@@ -50,8 +50,18 @@ inline constexpr std::array<std::array<TDrawRange, Cells>, Cells> DrawRanges = [
 
 }  // namespace ZelkorDraws
 
+// The ways of computing many entries at once; the best one the processor runs
+// is chosen at start, the others stay selectable so that each can be checked.
+enum class TDrawKernel : uint8_t { Scalar, Avx2, Avx512 };
+
 class TTableDraws {
  public:
+  static TDrawKernel BestKernel();
+  static bool KernelSupported(TDrawKernel Kernel);
+  // Falls back to the best supported kernel when Kernel cannot run here.
+  void SetKernel(TDrawKernel Kernel) { FKernel = KernelSupported(Kernel) ? Kernel : BestKernel(); }
+  TDrawKernel Kernel() const { return FKernel; }
+
   // Fixes the draw pattern of one regeneration: TablesCnt tables, each with a
   // start-position draw below Protection when AdditionalProtect is set, else the
   // fixed start Protection.
@@ -68,6 +78,8 @@ class TTableDraws {
 
   // The cell to which table T's current assignment gives number N (0 to 36).
   uint8_t Entry(int32_t T, int N) const { return EntryFrom(FBase[size_t(T)], FStart[size_t(T)], N); }
+  // Out[k] := the cell of number N in table Tables[k], for k < Count.
+  void Entries(const int32_t *Tables, int32_t Count, int N, uint8_t *Out) const;
   // Table T's whole current row: entry n is the cell of number n.
   void Row(int32_t T, uint8_t *Out) const;
 
@@ -77,13 +89,14 @@ class TTableDraws {
 
  private:
   std::vector<uint32_t> FBase;  // per table: the seed that step i's seed is i + 1 steps after
-  std::vector<uint8_t> FStart;  // per table: first shuffle step (37: no step)
+  std::vector<int32_t> FStart;  // per table: first shuffle step (37: no step)
   int32_t FTablesCnt = 0;
   int32_t FProtection = 0;
   bool FAdditional = false;
   bool FFixed = true;
   uint8_t FFixedStart = 0;
   uint32_t FDrawsPerTable = 0;
+  TDrawKernel FKernel = BestKernel();
   TLcgJump FFirstBase;  // table start -> base (fixed pattern)
   TLcgJump FNextTable;  // table start -> next table start (fixed)
   std::array<TLcgJump, ZelkorDraws::Cells + 1> FBaseAfterStartDraw{};  // by start s (varying)

@@ -75,6 +75,7 @@ void TZelkorCalc::GenerateVirtualTables() {
   // The draws are made by jumping the generator: the shared state ends exactly
   // where drawing table after table, step after step, would leave it.
   Rovcore::SetRandSeed(FDraws.Generate(Rovcore::RandSeed()));
+  FDrawsCurrent = true;
   ++FRegenCount;
 }
 
@@ -91,26 +92,46 @@ void TZelkorCalc::ResetTables() {
   GenerateVirtualTables();
 }
 
-uint8_t TZelkorCalc::CellOf(int32_t T, uint8_t N) const {
-  if (FRowStamp[size_t(T)] == FRegenCount) return FVirtTables[size_t(T) * Cells + N];
-  return FDraws.Entry(T, N);
+void TZelkorCalc::FindCells(size_t From, size_t To, uint8_t N, uint8_t *Out) const {
+  if (FDrawsCurrent) {
+    FDraws.Entries(FTableIndex.data() + From, int32_t(To - From), N, Out);
+    return;
+  }
+  for (size_t k = From; k < To; ++k) Out[k - From] = FVirtTables[size_t(FTableIndex[k]) * Cells + N];
 }
 
 void TZelkorCalc::ApplySpin(uint8_t N) {
-  // The array sizes are read at every step: a handler that runs inside the yield
-  // may have started work of its own on this engine.
-  for (size_t i = 0; i < FTableIndex.size(); ++i) {
-    Rovcore::ProcessMessages();
-    if (!Running()) return;
-    const int32_t t = FTableIndex[i];
-    const uint64_t cell = uint64_t(1) << CellOf(t, N);
-    if (FUnplayedCells[size_t(t)] & cell) {
-      FUnplayedCells[size_t(t)] &= ~cell;
-      --FUnplayedCount[size_t(t)];
-      FUnplayedDuration[size_t(t)] = 0;
-    } else {
-      ++FUnplayedDuration[size_t(t)];
+  // The cells are found for a block of positions at a time, then the block is
+  // played table by table with a yield before each. A handler that runs inside
+  // a yield and draws new assignments (a spin or a search of its own) makes the
+  // rest of the block be found again, from the state it left.
+  constexpr size_t Block = 64;  // a multiple of every kernel's lane count
+  uint8_t cells[Block];
+  size_t i = 0;
+  bool yielded = false;
+  while (i < FTableIndex.size()) {
+    const size_t end = std::min(i + Block, FTableIndex.size());
+    FindCells(i, end, N, cells);
+    const uint64_t regen = FRegenCount;
+    size_t k = i;
+    for (; k < end; ++k) {
+      if (!yielded) {
+        Rovcore::ProcessMessages();
+        if (!Running()) return;
+      }
+      yielded = false;
+      if (FRegenCount != regen || FTableIndex.size() < end) {
+        yielded = true;
+        break;
+      }
+      const size_t t = size_t(FTableIndex[k]);
+      const uint64_t cell = uint64_t(1) << cells[k - i];
+      const bool unplayed = (FUnplayedCells[t] & cell) != 0;
+      FUnplayedCells[t] &= ~cell;
+      FUnplayedCount[t] = uint8_t(FUnplayedCount[t] - unplayed);
+      FUnplayedDuration[t] = unplayed ? 0 : FUnplayedDuration[t] + 1;
     }
+    i = k;
   }
   ++FSpinsCnt;
   GenerateVirtualTables();
@@ -135,6 +156,7 @@ std::array<uint8_t, TZelkorCalc::Cells> TZelkorCalc::VirtTable(int32_t T) const 
 }
 
 void TZelkorCalc::StoreVirtTables() const {
+  if (!FDrawsCurrent) return;  // the rows hold every assignment already
   const int32_t n = std::min(FDraws.TablesCnt(), int32_t(FRowStamp.size()));
   for (int32_t t = 0; t < n; ++t) {
     if (FRowStamp[size_t(t)] == FRegenCount) continue;
@@ -255,6 +277,7 @@ void TZelkorCalc::SizeTables() {
   FUnplayedDuration.resize(size_t(tables), 0);
   FTableKeys.resize(size_t(tables));
   FDraws.Configure(tables, FPlaySettings.Protection, FPlaySettings.AdditionalProtect);
+  FDrawsCurrent = false;
 }
 
 void TZelkorCalc::Prepare() {

@@ -126,8 +126,9 @@ class TZelkorCalc {
 
   // Gives every per-table array TablesCnt entries and sizes the search's scratch space.
   void SizeTables();
-  // Cell of number N under table T's current assignment.
-  uint8_t CellOf(int32_t T, uint8_t N) const;
+  // Out[k - From] := the cell of number N under the current assignment of
+  // table FTableIndex[k], for positions From <= k < To.
+  void FindCells(size_t From, size_t To, uint8_t N, uint8_t *Out) const;
   // Makes FVirtTables hold every table's current assignment.
   void StoreVirtTables() const;
 
@@ -138,8 +139,9 @@ class TZelkorCalc {
   THistory FHistory;
   int32_t FHistRealStartIndx = 0;
   THistory FManualSpins;
-  // Rows of 37 entries, table by table. A row is up to date only when its stamp
-  // equals FRegenCount; otherwise FDraws holds the current assignment.
+  // Rows of 37 entries, table by table, filled only when read: while
+  // FDrawsCurrent, FDraws holds every current assignment and a row is up to date
+  // only when its stamp equals FRegenCount; otherwise the rows hold them all.
   mutable std::vector<uint8_t> FVirtTables;
   std::vector<int32_t> FTableIndex;
   // Per table, bit c set while cell c has not been played since the last reset.
@@ -162,7 +164,8 @@ class TZelkorCalc {
   };
   std::vector<TTableKey> FTableKeys;
   TTableDraws FDraws;
-  uint64_t FRegenCount = 0;
+  bool FDrawsCurrent = false;
+  uint64_t FRegenCount = 0;  // assignments drawn so far
   mutable std::vector<uint64_t> FRowStamp;
   int32_t FAttemptCount = 0;
   TZelkorClock FClock;

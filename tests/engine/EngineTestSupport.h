@@ -23,6 +23,7 @@ class TTestZelkorCalc : public TZelkorCalc {
  public:
   using TZelkorCalc::ApplySpin;
   using TZelkorCalc::BuildForecast;
+  using TZelkorCalc::FDraws;
   using TZelkorCalc::FTableKeys;
   using TZelkorCalc::FUnplayedCount;
   using TZelkorCalc::FUnplayedDuration;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "LcgJump.h"
 #include "ProcessRandom.h"
@@ -126,4 +127,44 @@ TEST(TableDraws, KnownRows) {
     draws.Row(0, row.data());
     EXPECT_EQ(row, expected);
   }
+}
+
+// Every kernel this processor runs gives the scalar walk's entries, for fixed and
+// drawn starts, any order of tables and any count (full vectors and tails).
+TEST(TableDraws, EveryKernelGivesTheSameEntries) {
+  struct Case {
+    int32_t Tables, Protection;
+    bool Additional;
+  };
+  const Case cases[] = {{37, 0, true}, {40, 5, false}, {33, 36, false},
+                        {50, 7, true}, {19, 36, true}, {8, 1, true}};
+  int kernels = 0;
+  for (TDrawKernel kernel : {TDrawKernel::Scalar, TDrawKernel::Avx2, TDrawKernel::Avx512}) {
+    if (!TTableDraws::KernelSupported(kernel)) continue;
+    ++kernels;
+    for (const Case &c : cases) {
+      TTableDraws draws;
+      draws.SetKernel(kernel);
+      ASSERT_EQ(draws.Kernel(), kernel);
+      draws.Configure(c.Tables, c.Protection, c.Additional);
+      uint32_t seed = 1000u + uint32_t(c.Tables);
+      for (int round = 0; round < 20; ++round) {
+        seed = draws.Generate(seed);
+        std::vector<int32_t> order(size_t(c.Tables));
+        for (int32_t t = 0; t < c.Tables; ++t) order[size_t(t)] = (t * 7 + round) % c.Tables;
+        for (int n = 0; n < 37; ++n) {
+          for (int32_t count : {c.Tables, c.Tables - 1, 17, 16, 9, 8, 1}) {
+            if (count > c.Tables || count < 1) continue;
+            std::vector<uint8_t> cells(size_t(count), 99);
+            draws.Entries(order.data(), count, n, cells.data());
+            for (int32_t k = 0; k < count; ++k)
+              ASSERT_EQ(cells[size_t(k)], draws.Entry(order[size_t(k)], n))
+                  << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n "
+                  << n;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(kernels, 1);
 }

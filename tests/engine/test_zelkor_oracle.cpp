@@ -66,11 +66,12 @@ void ExpectSameRun(const TRunResult &E, const TRunResult &P, const std::string &
 
 // Many seeds and small settings: whole searches, then spins given after them,
 // then a restarted search over the merged history.
-TEST(ZelkorOracle, SearchesSpinsAndRestartsMatchThePlainDefinition) {
+static void CompareSearches(TDrawKernel Kernel) {
+  SCOPED_TRACE(int(Kernel));
   std::mt19937 pick(2024);
   const int32_t protections[] = {0, 1, 2, 5, 36};
   const int32_t sortings[] = {0, 1, 2, 7};
-  const int32_t tableCounts[] = {1, 2, 3, 17, 40};
+  const int32_t tableCounts[] = {1, 2, 3, 17, 40, 130};
   int cases = 0, succeeded = 0;
   for (int32_t tables : tableCounts)
     for (int32_t protection : protections)
@@ -89,6 +90,7 @@ TEST(ZelkorOracle, SearchesSpinsAndRestartsMatchThePlainDefinition) {
           const int64_t limit = 20000;
 
           TTestZelkorCalc engine;
+          engine.FDraws.SetKernel(Kernel);
           engine.SetMode(mcmTest);
           engine.SetPlaySettings(settings);
           engine.SetSourceSpins(Source);
@@ -136,8 +138,15 @@ TEST(ZelkorOracle, SearchesSpinsAndRestartsMatchThePlainDefinition) {
           EXPECT_EQ(engine.AttemptCount(), p2.Attempts) << what;
           ASSERT_TRUE(SameState(engine, oracle)) << what << " after restart";
         }
-  EXPECT_EQ(cases, 5 * 5 * 2 * 4);
+  EXPECT_EQ(cases, 6 * 5 * 2 * 4);
   EXPECT_GT(succeeded, cases / 2);  // most searches go on to spins and a restart
+}
+
+// ... with every kernel this processor runs.
+TEST(ZelkorOracle, SearchesSpinsAndRestartsMatchThePlainDefinition) {
+  for (TDrawKernel kernel : {TDrawKernel::Scalar, TDrawKernel::Avx2, TDrawKernel::Avx512}) {
+    if (TTableDraws::KernelSupported(kernel)) CompareSearches(kernel);
+  }
 }
 
 // A stop at every single yield of a small search: the fast engine unwinds at the
@@ -188,8 +197,10 @@ TEST(ZelkorOracle, StopAtEveryYieldLeavesTheSameState) {
 // A spin given after the search that is stopped part way through its tables, and
 // a second spin given from inside the first one's yield: both engines agree.
 TEST(ZelkorOracle, SpinsStoppedOrNestedInsideAYieldMatch) {
-  const TPlaySettings settings = Small(5, 2, 0, true, 0, 60);
-  for (int64_t at = 1; at <= 5; ++at) {
+  // More tables than one block of positions, so that the yields fall before,
+  // inside and after a block's border.
+  const TPlaySettings settings = Small(150, 2, 0, true, 0, 60);
+  for (int64_t at : {1, 5, 63, 64, 65, 100, 128, 129, 150}) {
     for (bool nest : {false, true}) {
       TTestZelkorCalc engine;
       engine.SetMode(mcmTest);
