@@ -111,6 +111,7 @@ __attribute__((target("avx2"))) void EntriesAvx2(const uint32_t *Base, const int
 #pragma GCC diagnostic pop
 
 bool TTableDraws::KernelSupported(TDrawKernel Kernel) {
+  __builtin_cpu_init();  // an engine may be built before the run-time library has looked
   switch (Kernel) {
     case TDrawKernel::Avx512:
       return __builtin_cpu_supports("avx512f");
