@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QScreen>
+#include <exception>
 
 #include "Application.h"
+#include "DialogPlacement.h"
+#include "MessageDialog.h"
 #include "ProcessRandom.h"
 #include "UiYield.h"
 #include "frmMain.h"
@@ -17,11 +20,20 @@ int main(int argc, char *argv[]) {
   int rc = 0;
   {
     TfrmMain main;
-    // The lists of history sources, bet systems and payment types, then the
-    // start-up settings; a bet system named there is loaded here.
-    main.CreateProjFile();
-    main.show();
-    rc = app.exec();
+    try {
+      // The settings store restores the window's position, fills the lists and
+      // opens the start-up settings file; a bet system named there is loaded here.
+      main.CreateProjFile();
+    } catch (const std::exception &e) {
+      // The start-up cannot go on: the message is shown and the program ends
+      // without running its message loop.
+      MessageDlgPos(&main, mtError, QString::fromUtf8(e.what()), ErrorDialogPos(main.frameGeometry()), 0);
+      rc = 1;
+    }
+    if (rc == 0) {
+      main.show();
+      rc = app.exec();
+    }
   }  // the bet system is unloaded with the main window, while the application lives
   Rovcore::ResetYieldHook();
   return rc;

@@ -102,6 +102,15 @@ inline const QString rsStopPlayQuestion =
 inline const QString rsConfirmation = QStringLiteral("Confirmation");
 inline const QString rsFileContents = QStringLiteral("Here are the contents of the file \"%s\"");
 
+// Settings files
+inline const QString rsOpenSettingsTitle = QStringLiteral("Open settings file");
+inline const QString rsSaveSettingsTitle = QStringLiteral("Save settings file");
+inline const QString rsSettingsFilter = QStringLiteral("Rovanta 3 settings files (rv3)|*.rv3");
+inline const QString rsSettingsExt = QStringLiteral("rv3");
+// A settings file names another bet system while the simulator window is open.
+inline const QString rsBetSystemLocked =
+    QStringLiteral("The bet system can not be changed while the simulator window is open.");
+
 // Settings pages and dialogs
 inline const QString rsProtectionPercent = QStringLiteral("%d%%");
 inline const QString rsBoolTrue = QStringLiteral("True");

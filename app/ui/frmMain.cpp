@@ -1,7 +1,9 @@
 #include "frmMain.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,11 +14,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
+#include "AtomicFile.h"
 #include "BetSystems.h"
 #include "DialogPlacement.h"
+#include "FileDialog.h"
 #include "GroupPanel.h"
+#include "History.h"
 #include "MainSkin.h"
 #include "MessageDialog.h"
 #include "NumEdit.h"
@@ -25,6 +31,7 @@
 #include "SettingsPageRules.h"
 #include "Strings.h"
 #include "VersionInfo.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -85,6 +92,8 @@ QString ExceptionText(std::exception_ptr Error) {
   try {
     std::rethrow_exception(Error);
   } catch (const Rovcore::EConvertError &e) {
+    return e.Message();
+  } catch (const Rovcore::EFileError &e) {
     return e.Message();
   } catch (const std::exception &e) {
     return QString::fromUtf8(e.what());
@@ -352,26 +361,130 @@ void TfrmMain::BuildVisualPage() {
   splForecastTable->setSizes({FTPreviewWidth, ClientSize});
 }
 
-// --- Start-up lists and title.
+// --- The settings store and the title.
 
-void TfrmMain::CreateProjFile() {
-  ReloadHistoryFilesList();
-  LoadBetSystemsList();
-  cbxHistFile->setCurrentIndex(0);
-  FillItems(cbxPaymentType, {untStrings::rsPaymentStandard, untStrings::rsPaymentNoHouseEdge});
-  SetPlaySettings(TPlaySettings());
-  SetVisualSettins(TVisualSettings());
-  SetTestSettings(TTestSettings());
-  ShowSettingsFileName(QString());
+void TfrmMain::CreateProjFile() { CreateProjFile(QCoreApplication::arguments()); }
+
+void TfrmMain::CreateProjFile(const QStringList &Arguments) {
+  FProjFile = std::make_unique<TProjFile>(*this);
+  if (!FProjFile->Open(Arguments)) throw std::runtime_error(untStrings::rsUnknownError.toStdString());
 }
-
-void TfrmMain::ReloadHistoryFilesList() {
-  FillItems(cbxHistFile, {untStrings::rsHistAutoSome, untStrings::rsHistManual});
-}
-
-void TfrmMain::LoadBetSystemsList() { FillItems(cbxBetSystem, ListBetSystems(BetSystemsFolder())); }
 
 void TfrmMain::ShowSettingsFileName(const QString &FileName) { setWindowTitle(MainTitle(FileName)); }
+
+void TfrmMain::SetHistFileItems(const QStringList &Items) { FillItems(cbxHistFile, Items); }
+
+void TfrmMain::SelectHistFile(int32_t Index) { cbxHistFile->setCurrentIndex(Index); }
+
+void TfrmMain::SetBetSystemItems(const QStringList &Items) { FillItems(cbxBetSystem, Items); }
+
+void TfrmMain::SetPaymentTypeItems(const QStringList &Items) { FillItems(cbxPaymentType, Items); }
+
+bool TfrmMain::IsBetSystemItem(const QString &Name) const {
+  for (int i = 0; i < cbxBetSystem->count(); ++i)
+    if (cbxBetSystem->itemText(i) == Name) return true;
+  return false;
+}
+
+// The previews of "Visual Settings" follow the controls they show; these are the
+// points where a settings file has set them all.
+void TfrmMain::RedrawHistoryPicker() {}
+void TfrmMain::RedrawForecastTable() {}
+
+// Until the history manager's page lists the files, reloading keeps the history
+// folder in place, which the first start thereby creates.
+void TfrmMain::btnHistReloadClick() {
+  QStringList files;
+  ListHistoryFiles(files);
+}
+
+// --- Window positions.
+
+TWndPlacement TfrmMain::MainWndPlacement() const {
+  return ReadWndPlacement(*this, FMaximizedBeforeMinimized);
+}
+
+void TfrmMain::SetMainWndMaximized() {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+  FMaximizedBeforeMinimized = true;
+}
+
+void TfrmMain::SetMainWndBounds(const TWndBounds &Bounds) { ApplyWndBounds(*this, Bounds); }
+
+bool TfrmMain::PlayWndPlacement(TWndPlacement &Placement) const {
+  if (!FTableFinderForm) return false;
+  Placement = ReadWndPlacement(*FTableFinderForm, false);
+  return true;
+}
+
+void TfrmMain::SetPlayWndBounds(const TWndBounds &Bounds) {
+  if (FTableFinderForm) ApplyWndBounds(*FTableFinderForm, Bounds);
+}
+
+QList<QRect> TfrmMain::AvailableScreens() const { return AvailableScreenAreas(); }
+
+void TfrmMain::changeEvent(QEvent *Event) {
+  if (Event->type() == QEvent::WindowStateChange && !windowState().testFlag(Qt::WindowMinimized))
+    FMaximizedBeforeMinimized = windowState().testFlag(Qt::WindowMaximized);
+  QMainWindow::changeEvent(Event);
+}
+
+// --- Dialogs.
+
+bool TfrmMain::ExecuteFileDialog(const TFileDialogOptions &Dialog, QString &FileName) {
+  return ::ExecuteFileDialog(this, Dialog, FileName);
+}
+
+void TfrmMain::ShowWarning(const QString &Text) {
+  MessageDlgPos(this, mtWarning, Text, ErrorDialogPos(frameGeometry()), 0);
+}
+
+// --- Close.
+
+void TfrmMain::closeEvent(QCloseEvent *Event) {
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (!canClose) {
+    Event->ignore();
+    return;
+  }
+  FormClose();
+  Event->accept();
+}
+
+void TfrmMain::FormCloseQuery(bool &CanClose) {
+  FCloseErrorShown = false;
+  if (FTableFinderForm) {
+    MessageDlgPos(this, mtWarning, untStrings::rsCannotCloseWhilePlaying, ErrorDialogPos(frameGeometry()), 0);
+    CanClose = false;
+  }
+  // Saved on every request, also a refused one. A data file that cannot be
+  // written must not make the window impossible to close.
+  if (!FProjFile) return;
+  try {
+    FProjFile->MainWndStateSave();
+  } catch (...) {
+    ShowCloseError(std::current_exception());
+  }
+}
+
+void TfrmMain::FormClose() {
+  if (FProjFile) {
+    try {
+      FProjFile->Close();
+    } catch (...) {
+      ShowCloseError(std::current_exception());
+    }
+    FProjFile.reset();
+  }
+  FreeBetSystem();
+}
+
+void TfrmMain::ShowCloseError(std::exception_ptr Error) {
+  if (FCloseErrorShown) return;
+  FCloseErrorShown = true;
+  MessageDlgPos(this, mtError, ExceptionText(Error), ErrorDialogPos(frameGeometry()), 0);
+}
 
 // --- Dependent limits and the protection text.
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <exception>
+#include <memory>
 
 #include "BetSystemLoader.h"
+#include "ProjFile.h"
 #include "SettingsRecords.h"
 #include "SettingsSource.h"
 #include "Skin.h"
@@ -26,34 +29,33 @@ class TRadioGroup;
 // records into them as if the user had changed each control, so that the change
 // events (dependent limits, the protection text, loading a bet system) follow.
 // It also holds the one loaded bet system.
-class TfrmMain : public QMainWindow, public ISettingsSource {
+class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHost {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget *Parent = nullptr);
   // Unloads the bet system before the panels that hold its frame go.
   ~TfrmMain() override;
 
-  // --- Start-up of the settings store's lists, run here until the store does it:
-  // the history sources (the first selected), the bet systems, the two payment
-  // types, then the default records through the set operations and the title
-  // without a settings file.
+  // --- The settings store. Creates it (restoring the window's position and
+  // filling the lists), then opens the start-up settings file: the first
+  // argument, else the last file used, else the defaults. When that fails it
+  // throws std::runtime_error("An unknown error occurred"); the store's
+  // StartupError then tells why.
   void CreateProjFile();
-  // The history-source choice gets its two items, nothing selected.
-  void ReloadHistoryFilesList();
-  // The bet-system choice gets one item per plug-in file, nothing selected.
-  void LoadBetSystemsList();
+  void CreateProjFile(const QStringList &Arguments);
+  TProjFile *ProjFile() const { return FProjFile.get(); }
   // The title for the current settings file; empty means the defaults.
-  void ShowSettingsFileName(const QString &FileName);
+  void ShowSettingsFileName(const QString &FileName) override;
 
   // --- Settings records.
   TPlaySettings GetPlaySettings() const override;
-  void SetPlaySettings(const TPlaySettings &ps);
-  TVisualSettings GetVisualSettings() const;
-  void SetVisualSettins(const TVisualSettings &vs);
+  void SetPlaySettings(const TPlaySettings &ps) override;
+  TVisualSettings GetVisualSettings() const override;
+  void SetVisualSettins(const TVisualSettings &vs) override;
   TTestSettings GetTestSettings() const override;
   // Selecting another bet system by name loads it before this returns; an
   // exception from that plug-in passes to the caller after the selection is made.
-  void SetTestSettings(const TTestSettings &ts);
+  void SetTestSettings(const TTestSettings &ts) override;
   QList<TParamGroup> ForecastParams() const override;
   TTestSettingsView TestSettingsView() const override;
 
@@ -75,7 +77,37 @@ class TfrmMain : public QMainWindow, public ISettingsSource {
   // While the simulator window shows, the bet system that its runs call must stay:
   // the choice is disabled and settings files do not change it.
   void SetSimulatorShowing(bool Showing);
-  bool SimulatorShowing() const { return FSimulatorShowing; }
+  bool SimulatorShowing() const override { return FSimulatorShowing; }
+  bool IsBetSystemItem(const QString &Name) const override;
+
+  // --- The play window while play mode runs, else null. Play start records it
+  // here right after creating it and clears it before freeing it.
+  QWidget *TableFinderForm() const { return FTableFinderForm; }
+  void SetTableFinderForm(QWidget *Form) { FTableFinderForm = Form; }
+
+  // --- Close: a request saves the window's position (and is refused while play
+  // mode runs); the close itself records the settings file and unloads the bet
+  // system. A data file that cannot be written is reported once per close and
+  // does not keep the window open.
+  void FormCloseQuery(bool &CanClose);
+  void FormClose();
+
+  // --- What the settings store asks of the window.
+  void RedrawHistoryPicker() override;
+  void RedrawForecastTable() override;
+  void SetHistFileItems(const QStringList &Items) override;
+  void SelectHistFile(int32_t Index) override;
+  void SetBetSystemItems(const QStringList &Items) override;
+  void SetPaymentTypeItems(const QStringList &Items) override;
+  void btnHistReloadClick() override;
+  TWndPlacement MainWndPlacement() const override;
+  void SetMainWndMaximized() override;
+  void SetMainWndBounds(const TWndBounds &Bounds) override;
+  bool PlayWndPlacement(TWndPlacement &Placement) const override;
+  void SetPlayWndBounds(const TWndBounds &Bounds) override;
+  QList<QRect> AvailableScreens() const override;
+  bool ExecuteFileDialog(const TFileDialogOptions &Dialog, QString &FileName) override;
+  void ShowWarning(const QString &Text) override;
 
   // The program's look, lent to bet systems.
   TSkin bsSkin;
@@ -146,6 +178,10 @@ class TfrmMain : public QMainWindow, public ISettingsSource {
   TNumEdit *edtFTRowHeight;
   QLabel *lblFTRowHeight;
 
+ protected:
+  void closeEvent(QCloseEvent *Event) override;
+  void changeEvent(QEvent *Event) override;
+
  private:
   void BuildGeneralPage();
   void BuildTestPage();
@@ -153,6 +189,8 @@ class TfrmMain : public QMainWindow, public ISettingsSource {
   void InitSpinControls();
   // Shows an exception that a bet system raised on the user's pick.
   void ShowBetSystemException(std::exception_ptr Error);
+  // The first data-file error of a close is shown; the rest of that close is quiet.
+  void ShowCloseError(std::exception_ptr Error);
 
   TBetSystemLoader FLoader;
   QWidget *FRunTimeContainer = nullptr;
@@ -161,4 +199,10 @@ class TfrmMain : public QMainWindow, public ISettingsSource {
   // kept here and rethrown to SetTestSettings' caller.
   bool FSelectingBetSystem = false;
   std::exception_ptr FSelectError;
+
+  std::unique_ptr<TProjFile> FProjFile;
+  QPointer<QWidget> FTableFinderForm;
+  // Tracked apart from the window state, which a minimized window may not keep.
+  bool FMaximizedBeforeMinimized = false;
+  bool FCloseErrorShown = false;
 };

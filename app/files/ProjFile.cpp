@@ -1,0 +1,355 @@
+#include "ProjFile.h"
+
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "AtomicFile.h"
+#include "BetSystems.h"
+#include "CustomBetSystem.h"
+#include "IniFile.h"
+#include "NumberFormat.h"
+#include "ProgramFolder.h"
+#include "Strings.h"
+
+namespace {
+
+const QString DataFileBaseName = QStringLiteral("rv.dat");
+
+const QString secMain = QStringLiteral("Main");
+const QString keyCurProj = QStringLiteral("CurProj");
+const QString secMainWnd = QStringLiteral("MainWnd");
+const QString secPlayModeWnd = QStringLiteral("PlayModeWnd");
+const QString keyMax = QStringLiteral("Max");
+const QString keyLeft = QStringLiteral("Left");
+const QString keyTop = QStringLiteral("Top");
+const QString keyWidth = QStringLiteral("Width");
+const QString keyHeight = QStringLiteral("Height");
+
+const QString secPlay = QStringLiteral("PLAYSETTINGS");
+const QString secVisual = QStringLiteral("VISUALSETTINGS");
+const QString secTest = QStringLiteral("TESTSETTINGS");
+
+// Restored coordinates beyond this lie on no screen; keeping them within it keeps
+// all rectangle arithmetic inside 32 bits whatever the file holds.
+constexpr int32_t MaxCoordinate = 1 << 24;
+
+// The data file as it is on disk now. One that cannot be read reads as empty:
+// positions and the last settings file then take their defaults, and the first
+// write reports the fault.
+std::unique_ptr<TIniFile> ReadDataFile(const QString &FileName) {
+  try {
+    return std::make_unique<TIniFile>(FileName);
+  } catch (const Rovcore::EFileReadError &) {
+    return std::make_unique<TIniFile>(QString());
+  }
+}
+
+// Reads FileName as it is now, lets Write set keys, and saves them in one commit.
+// A file that cannot be read cannot be written either.
+template <typename TWrite>
+void UpdateIniFile(const QString &FileName, TWrite Write) {
+  std::unique_ptr<TIniFile> ini;
+  try {
+    ini = std::make_unique<TIniFile>(FileName);
+  } catch (const Rovcore::EFileReadError &) {
+    throw Rovcore::EFileWriteError(FileName);
+  }
+  Write(*ini);
+  ini->UpdateFile();
+}
+
+std::optional<int32_t> ReadCoordinate(const TIniFile &Ini, const QString &Section, const QString &Ident) {
+  int32_t value = 0;
+  if (!Rovcore::TryStrToInt(Ini.ReadString(Section, Ident, QString()), value)) return std::nullopt;
+  return std::max(-MaxCoordinate, std::min(value, MaxCoordinate));
+}
+
+TWndBounds ReadBounds(const TIniFile &Ini, const QString &Section) {
+  return {ReadCoordinate(Ini, Section, keyLeft), ReadCoordinate(Ini, Section, keyTop),
+          ReadCoordinate(Ini, Section, keyWidth), ReadCoordinate(Ini, Section, keyHeight)};
+}
+
+void WriteBounds(TIniFile &Ini, const QString &Section, const QRect &Bounds) {
+  Ini.WriteInteger(Section, keyLeft, Bounds.left());
+  Ini.WriteInteger(Section, keyTop, Bounds.top());
+  Ini.WriteInteger(Section, keyWidth, Bounds.width());
+  Ini.WriteInteger(Section, keyHeight, Bounds.height());
+}
+
+// What to assign to a window after reading Saved: the keys found, or, when the
+// window would end up where its caption cannot be reached, all four fitted bounds.
+TWndBounds RestoredBounds(const TWndBounds &Saved, const TWndPlacement &Current,
+                          const QList<QRect> &Screens) {
+  const QRect target = Saved.Over(Current.Bounds);
+  const QRect fitted = FitToScreens(target, Screens, Current.MinSize);
+  return fitted == target ? Saved : TWndBounds::All(fitted);
+}
+
+TPlaySettings ReadPlaySettings(const TIniFile &Ini) {
+  const TPlaySettings d;
+  TPlaySettings ps;
+  ps.TablesCnt = Ini.ReadInteger(secPlay, QStringLiteral("TablesCnt"), d.TablesCnt);
+  ps.HistSpinsVirtual = Ini.ReadInteger(secPlay, QStringLiteral("HistSpinsVirtual"), d.HistSpinsVirtual);
+  ps.HistSpinsReal = Ini.ReadInteger(secPlay, QStringLiteral("HistSpinsReal"), d.HistSpinsReal);
+  ps.HistFile = Ini.ReadString(secPlay, QStringLiteral("HistFile"), d.HistFile);
+  ps.Protection = Ini.ReadInteger(secPlay, QStringLiteral("Protection"), d.Protection);
+  ps.AdditionalProtect = Ini.ReadBool(secPlay, QStringLiteral("AdditionalProtect"), d.AdditionalProtect);
+  ps.ForecastTablesCnt = Ini.ReadInteger(secPlay, QStringLiteral("ForecastTablesCnt"), d.ForecastTablesCnt);
+  ps.ForecastCellsCnt = Ini.ReadInteger(secPlay, QStringLiteral("ForecastCellsCnt"), d.ForecastCellsCnt);
+  ps.Sorting = Ini.ReadInteger(secPlay, QStringLiteral("Sorting"), d.Sorting);
+  return ps;
+}
+
+TVisualSettings ReadVisualSettings(const TIniFile &Ini) {
+  const TVisualSettings d;
+  TVisualSettings vs;
+  vs.HPDirection = Ini.ReadInteger(secVisual, QStringLiteral("HPDirection"), d.HPDirection);
+  vs.HPCellWidth = Ini.ReadInteger(secVisual, QStringLiteral("HPCellWidth"), d.HPCellWidth);
+  vs.HPCellHeight = Ini.ReadInteger(secVisual, QStringLiteral("HPCellHeight"), d.HPCellHeight);
+  vs.HPCellMargins = Ini.ReadInteger(secVisual, QStringLiteral("HPCellMargins"), d.HPCellMargins);
+  vs.FTStyle = Ini.ReadInteger(secVisual, QStringLiteral("FTStyle"), d.FTStyle);
+  vs.FTForecastFontSize =
+      Ini.ReadInteger(secVisual, QStringLiteral("FTForecastFontSize"), d.FTForecastFontSize);
+  vs.FTRowHeight = Ini.ReadInteger(secVisual, QStringLiteral("FTRowHeight"), d.FTRowHeight);
+  return vs;
+}
+
+TTestSettings ReadTestSettings(const TIniFile &Ini) {
+  const TTestSettings d;
+  TTestSettings ts;
+  ts.SeriesLength = Ini.ReadInteger(secTest, QStringLiteral("SeriesLength"), d.SeriesLength);
+  ts.PaymentType = Ini.ReadString(secTest, QStringLiteral("PaymentType"), d.PaymentType);
+  ts.BetSystem = Ini.ReadString(secTest, QStringLiteral("BetSystem"), d.BetSystem);
+  return ts;
+}
+
+void WriteSettings(TIniFile &Ini, const TPlaySettings &ps, const TVisualSettings &vs,
+                   const TTestSettings &ts) {
+  Ini.WriteInteger(secPlay, QStringLiteral("TablesCnt"), ps.TablesCnt);
+  Ini.WriteInteger(secPlay, QStringLiteral("HistSpinsVirtual"), ps.HistSpinsVirtual);
+  Ini.WriteInteger(secPlay, QStringLiteral("HistSpinsReal"), ps.HistSpinsReal);
+  Ini.WriteString(secPlay, QStringLiteral("HistFile"), ps.HistFile);
+  Ini.WriteInteger(secPlay, QStringLiteral("Protection"), ps.Protection);
+  Ini.WriteBool(secPlay, QStringLiteral("AdditionalProtect"), ps.AdditionalProtect);
+  Ini.WriteInteger(secPlay, QStringLiteral("ForecastTablesCnt"), ps.ForecastTablesCnt);
+  Ini.WriteInteger(secPlay, QStringLiteral("ForecastCellsCnt"), ps.ForecastCellsCnt);
+  Ini.WriteInteger(secPlay, QStringLiteral("Sorting"), ps.Sorting);
+
+  Ini.WriteInteger(secVisual, QStringLiteral("HPDirection"), vs.HPDirection);
+  Ini.WriteInteger(secVisual, QStringLiteral("HPCellWidth"), vs.HPCellWidth);
+  Ini.WriteInteger(secVisual, QStringLiteral("HPCellHeight"), vs.HPCellHeight);
+  Ini.WriteInteger(secVisual, QStringLiteral("HPCellMargins"), vs.HPCellMargins);
+  Ini.WriteInteger(secVisual, QStringLiteral("FTStyle"), vs.FTStyle);
+  Ini.WriteInteger(secVisual, QStringLiteral("FTForecastFontSize"), vs.FTForecastFontSize);
+  Ini.WriteInteger(secVisual, QStringLiteral("FTRowHeight"), vs.FTRowHeight);
+
+  Ini.WriteInteger(secTest, QStringLiteral("SeriesLength"), ts.SeriesLength);
+  Ini.WriteString(secTest, QStringLiteral("PaymentType"), ts.PaymentType);
+  Ini.WriteString(secTest, QStringLiteral("BetSystem"), ts.BetSystem);
+}
+
+QString ErrorText(std::exception_ptr Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const Rovcore::EFileError &e) {
+    return e.Message();
+  } catch (const Rovcore::EConvertError &e) {
+    return e.Message();
+  } catch (const std::exception &e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  return untStrings::rsUnknownError;
+}
+
+}  // namespace
+
+QString DataFileName() { return ProgramFolder() + DataFileBaseName; }
+
+bool SettingsFileExists(const QString &FileName) {
+  if (FileName.isEmpty()) return false;
+  struct stat st {};
+  return ::stat(QFile::encodeName(FileName).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+TFileDialogOptions dlgOpenOptions() {
+  TFileDialogOptions o;
+  o.Title = untStrings::rsOpenSettingsTitle;
+  o.Filter = untStrings::rsSettingsFilter;
+  o.DefaultExt = untStrings::rsSettingsExt;
+  o.Save = false;
+  o.FileMustExist = true;
+  o.ShowHidden = false;
+  return o;
+}
+
+TFileDialogOptions dlgSaveOptions() {
+  TFileDialogOptions o;
+  o.Title = untStrings::rsSaveSettingsTitle;
+  o.Filter = untStrings::rsSettingsFilter;
+  o.DefaultExt = untStrings::rsSettingsExt;
+  o.Save = true;
+  o.FileMustExist = false;
+  o.ShowHidden = true;
+  return o;
+}
+
+TProjFile::TProjFile(IProjFileHost &Host) : FHost(Host), FDataFile(DataFileName()) {
+  MainWndStateLoad();
+  ReloadHistoryFilesList();
+  LoadBetSystemsList();
+  FHost.SelectHistFile(0);
+  FHost.SetPaymentTypeItems({untStrings::rsPaymentStandard, untStrings::rsPaymentNoHouseEdge});
+  FHost.btnHistReloadClick();
+}
+
+TProjFile::~TProjFile() {
+  // A caller that has just closed (and could report a failure) needs no second write.
+  if (FCurProjWritten && *FCurProjWritten == FFileName) return;
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+bool TProjFile::Close() {
+  const QString name = FFileName;
+  UpdateIniFile(FDataFile, [&](TIniFile &Ini) { Ini.WriteString(secMain, keyCurProj, name); });
+  FCurProjWritten = name;
+  return true;
+}
+
+// --- Window positions.
+
+void TProjFile::MainWndStateLoad() {
+  const std::unique_ptr<TIniFile> ini = ReadDataFile(FDataFile);
+  if (ini->ReadBool(secMainWnd, keyMax, false)) {
+    FHost.SetMainWndMaximized();
+    return;
+  }
+  const TWndBounds saved = ReadBounds(*ini, secMainWnd);
+  if (!saved.Any()) return;
+  FHost.SetMainWndBounds(RestoredBounds(saved, FHost.MainWndPlacement(), FHost.AvailableScreens()));
+}
+
+void TProjFile::MainWndStateSave() {
+  const TWndPlacement placement = FHost.MainWndPlacement();
+  UpdateIniFile(FDataFile, [&](TIniFile &Ini) {
+    // Maximized: the bounds keep those of an earlier save, the place to return to.
+    Ini.WriteBool(secMainWnd, keyMax, placement.Maximized);
+    if (!placement.Maximized) WriteBounds(Ini, secMainWnd, placement.Bounds);
+  });
+}
+
+void TProjFile::PlayModeWndStateLoad() {
+  TWndPlacement placement;
+  if (!FHost.PlayWndPlacement(placement)) return;
+  const TWndBounds saved = ReadBounds(*ReadDataFile(FDataFile), secPlayModeWnd);
+  if (!saved.Any()) return;
+  FHost.SetPlayWndBounds(RestoredBounds(saved, placement, FHost.AvailableScreens()));
+}
+
+void TProjFile::PlayModeWndStateSave() {
+  TWndPlacement placement;
+  if (!FHost.PlayWndPlacement(placement) || placement.Minimized) return;
+  UpdateIniFile(FDataFile, [&](TIniFile &Ini) { WriteBounds(Ini, secPlayModeWnd, placement.Bounds); });
+}
+
+// --- Settings files.
+
+bool TProjFile::Open() { return Open(QCoreApplication::arguments()); }
+
+bool TProjFile::Open(const QStringList &Arguments) {
+  FStartupError.clear();
+  try {
+    QString candidate = Arguments.size() > 1 ? Arguments[1] : QString();
+    if (!SettingsFileExists(candidate)) {
+      candidate = ReadDataFile(FDataFile)->ReadString(secMain, keyCurProj, QString());
+      if (!SettingsFileExists(candidate)) candidate.clear();
+    }
+    return OpenAs(candidate);
+  } catch (...) {
+    FStartupError = ErrorText(std::current_exception());
+  }
+  return false;
+}
+
+bool TProjFile::OpenAs(const QString &AFileName) {
+  Close();
+  SetFileName(SettingsFileExists(AFileName) ? AFileName : QString());
+  PrepareLoad();
+  LoadSettings();
+  return true;
+}
+
+void TProjFile::LoadSettings() {
+  // An empty name reads as an empty file: every key takes its default.
+  const std::unique_ptr<TIniFile> ini = std::make_unique<TIniFile>(FFileName);
+  FHost.SetPlaySettings(ReadPlaySettings(*ini));
+  FHost.SetVisualSettins(ReadVisualSettings(*ini));
+
+  TTestSettings ts = ReadTestSettings(*ini);
+  // The simulator's runs call the loaded bet system: while it shows, a file that
+  // names another installed one keeps the loaded one, as a name in no item does.
+  bool locked = false;
+  if (FHost.SimulatorShowing()) {
+    const QString chosen = FHost.GetTestSettings().BetSystem;
+    if (ts.BetSystem != chosen && FHost.IsBetSystemItem(ts.BetSystem)) {
+      ts.BetSystem = chosen;
+      locked = true;
+    }
+  }
+  FHost.SetTestSettings(ts);
+
+  // What the bet system writes into this object is never saved: nothing commits it.
+  if (TCustomBetSystem *bs = FHost.BetSystem()) bs->LoadSettingsFromIni(ini.get());
+  FHost.RedrawHistoryPicker();
+  FHost.RedrawForecastTable();
+  if (locked) FHost.ShowWarning(untStrings::rsBetSystemLocked);
+}
+
+bool TProjFile::Save() {
+  if (SettingsFileExists(FFileName)) return SaveAs(FFileName);
+  return SaveAs(QString());
+}
+
+bool TProjFile::SaveAs(const QString &AFileName) {
+  QString name = AFileName;
+  if (name.isEmpty()) {
+    QString chosen;
+    if (!FHost.ExecuteFileDialog(dlgSaveOptions(), chosen) || chosen.isEmpty()) return false;
+    name = chosen;
+  }
+  // The host's keys and the bet system's sections are set on the file as it is
+  // and saved in one commit: a failure anywhere, the bet system's included,
+  // leaves the file, the current name and the title as they were.
+  UpdateIniFile(name, [&](TIniFile &Ini) {
+    WriteSettings(Ini, FHost.GetPlaySettings(), FHost.GetVisualSettings(), FHost.GetTestSettings());
+    if (TCustomBetSystem *bs = FHost.BetSystem()) bs->SaveSettingsToIni(&Ini);
+  });
+  SetFileName(name);
+  return false;
+}
+
+void TProjFile::DefaultSettings() {
+  SetFileName(QString());
+  LoadSettings();
+}
+
+void TProjFile::SetFileName(const QString &Value) {
+  FFileName = Value;
+  FHost.ShowSettingsFileName(FFileName);
+}
+
+// --- Lists.
+
+void TProjFile::ReloadHistoryFilesList() {
+  FHost.SetHistFileItems({untStrings::rsHistAutoSome, untStrings::rsHistManual});
+}
+
+void TProjFile::LoadBetSystemsList() { FHost.SetBetSystemItems(ListBetSystems(BetSystemsFolder())); }
