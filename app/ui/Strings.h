@@ -28,6 +28,8 @@ inline const QString rsAllCellsPlayed = QStringLiteral("All unplayed cell were t
 inline const QString rsPlayIsOver = QStringLiteral(
     "<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">The play is over. You can close this "
     "window</FONT></P>");
+// One spin of the engine's history in the history picker's list: its running number and the spin.
+inline const QString rsHistoryLine = QStringLiteral("<FONT color=\"#808080\">%d: <B>%d</B></FONT>");
 
 // Simulation
 inline const QString rsStart = QStringLiteral("START");
@@ -71,6 +73,10 @@ inline const QString rsEmptyManualSeries = QStringLiteral(
     "The series of spins is empty.\r\nPlease type at least one spin (a whole number from 0 to 36, one per line) "
     "before you start the simulation.");
 
+// The simulator calls only the bet system it was opened with.
+inline const QString rsBetSystemUnavailable = QStringLiteral(
+    "The bet system of this test is no longer loaded.\r\nPlease close the simulator and start the test again.");
+
 // Play mode
 inline const QString rsLongWait = QStringLiteral(
     "<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">It may take a long time, depending on "
@@ -79,6 +85,12 @@ inline const QString rsSaveSpinsTitle = QStringLiteral("Save spins to a file?");
 inline const QString rsSaveSpinsQuestion =
     QStringLiteral("There are %d unsaved spins in the buffer. Do you want to save them to a file?");
 inline const QString rsSaveSpinsCommand = QStringLiteral("Save %d unsaved spins to a file");
+// A number cell of the roulette table, and the cell that holds no number.
+inline const QString rsNumberCell = QStringLiteral("<P align=\"center\">%d</P>");
+inline const QString rsNumberUnknown = QStringLiteral("<P align=\"center\">?\?</P>");
+// A spin recorded on the history picker: running number, colour (six hexadecimal
+// digits, red first) and spin.
+inline const QString rsRecordedSpin = QStringLiteral("%d: <FONT color=\"#%s\"><B>%d</B></FONT>");
 
 // Main window, files and plug-ins
 inline const QString rsMainTitle = QStringLiteral("Rovanta (version %s) [Settings: %s]");
@@ -118,6 +130,11 @@ inline const QString rsBoolFalse = QStringLiteral("False");
 inline const QString rsDlgError = QStringLiteral("Error");
 inline const QString rsDlgWarning = QStringLiteral("Warning");
 inline const QString rsDlgInformation = QStringLiteral("Information");
+
+// A help target that names no file the desktop can open: the target and the system's reason.
+inline const QString rsUnableToOpen = QStringLiteral("Unable to open %1: %2");
+// The reason given when the desktop refuses to open an existing help target.
+inline const QString rsDesktopRefused = QStringLiteral("The desktop has no program to open it");
 
 }  // namespace untStrings
 
