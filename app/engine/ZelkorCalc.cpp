@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "HistorySpins.h"
 #include "NumberFormat.h"
 #include "ProcessRandom.h"
 #include "Strings.h"
@@ -24,10 +25,21 @@ constexpr double ReportInterval = 1.0 / 8640.0;
 
 constexpr uint64_t AllCellsUnplayed = (uint64_t(1) << TZelkorCalc::Cells) - 1;
 
-// Clears the searching state however Start is left.
-struct TSearchingGuard {
+// The forecast grid's layout: the heading row's height and the width of the
+// count and duration columns, in pixels; the end state's column fills the grid
+// but for its border.
+constexpr int32_t HeadingRowHeight = 20;
+constexpr int32_t FigureColWidth = 28;
+constexpr int32_t FigureFontSize = 8;
+constexpr int32_t GridBorder = 5;
+
+// Sets a flag for a scope and clears it however the scope is left.
+struct TFlagScope {
   bool &Flag;
-  ~TSearchingGuard() { Flag = false; }
+  explicit TFlagScope(bool &F) : Flag(F) { Flag = true; }
+  ~TFlagScope() { Flag = false; }
+  TFlagScope(const TFlagScope &) = delete;
+  TFlagScope &operator=(const TFlagScope &) = delete;
 };
 
 }  // namespace
@@ -48,7 +60,7 @@ int64_t untZelkorCalc::RoundHalfEven(double Value) {
   return std::fmod(floor, 2.0) == 0.0 ? int64_t(floor) : int64_t(floor) + 1;
 }
 
-TZelkorCalc::TZelkorCalc() : FClock(&untZelkorCalc::Now) {
+TZelkorCalc::TZelkorCalc() : FClock(&untZelkorCalc::Now), FHistorySource(&LoadHistorySpins) {
   SetIsRunning(false);
   FIsSearching = false;
   FIsReloading = false;
@@ -56,16 +68,27 @@ TZelkorCalc::TZelkorCalc() : FClock(&untZelkorCalc::Now) {
 
 TZelkorCalc::~TZelkorCalc() = default;
 
-void TZelkorCalc::SetIsRunning(bool Value) {
+void TZelkorCalc::SetRunningFlags(bool Value) {
   FIsRunning = Value;
   g_Running.store(Value, std::memory_order_relaxed);
+}
+
+void TZelkorCalc::SetIsRunning(bool Value) {
+  SetRunningFlags(Value);
+  // A stop, which may come from inside a yield, leaves no search waiting to
+  // start after the current call; the queued spins still go into the list of
+  // given spins and find the engine stopped.
+  if (!Value)
+    std::erase_if(FPending, [](const TPendingCall &Call) { return Call.Kind != TPendingKind::Spin; });
 }
 
 void TZelkorCalc::SetClock(TZelkorClock Clock) {
   FClock = Clock ? std::move(Clock) : TZelkorClock(&untZelkorCalc::Now);
 }
 
-void TZelkorCalc::SetHistorySource(TLoadHistorySpins Source) { FHistorySource = std::move(Source); }
+void TZelkorCalc::SetHistorySource(TLoadHistorySpins Source) {
+  FHistorySource = Source ? std::move(Source) : TLoadHistorySpins(&LoadHistorySpins);
+}
 
 // --- Tables -----------------------------------------------------------------
 
@@ -102,28 +125,19 @@ void TZelkorCalc::FindCells(size_t From, size_t To, uint8_t N, uint8_t *Out) con
 
 void TZelkorCalc::ApplySpin(uint8_t N) {
   // The cells are found for a block of positions at a time, then the block is
-  // played table by table with a yield before each. A handler that runs inside
-  // a yield and draws new assignments (a spin or a search of its own) makes the
-  // rest of the block be found again, from the state it left.
+  // played table by table with a yield before each. Nothing that runs inside a
+  // yield draws new assignments or reorders the tables (the operations that
+  // would are queued until the current one has ended), so a block's cells stay
+  // valid through its yields.
   constexpr size_t Block = 64;  // a multiple of every kernel's lane count
   uint8_t cells[Block];
-  size_t i = 0;
-  bool yielded = false;
-  while (i < FTableIndex.size()) {
-    const size_t end = std::min(i + Block, FTableIndex.size());
+  const size_t tables = FTableIndex.size();
+  for (size_t i = 0; i < tables; i += Block) {
+    const size_t end = std::min(i + Block, tables);
     FindCells(i, end, N, cells);
-    const uint64_t regen = FRegenCount;
-    size_t k = i;
-    for (; k < end; ++k) {
-      if (!yielded) {
-        Rovcore::ProcessMessages();
-        if (!Running()) return;
-      }
-      yielded = false;
-      if (FRegenCount != regen || FTableIndex.size() < end) {
-        yielded = true;
-        break;
-      }
+    for (size_t k = i; k < end; ++k) {
+      Rovcore::ProcessMessages();
+      if (!Running()) return;
       const size_t t = size_t(FTableIndex[k]);
       const uint64_t cell = uint64_t(1) << cells[k - i];
       const bool unplayed = (FUnplayedCells[t] & cell) != 0;
@@ -131,7 +145,6 @@ void TZelkorCalc::ApplySpin(uint8_t N) {
       FUnplayedCount[t] = uint8_t(FUnplayedCount[t] - unplayed);
       FUnplayedDuration[t] = unplayed ? 0 : FUnplayedDuration[t] + 1;
     }
-    i = k;
   }
   ++FSpinsCnt;
   GenerateVirtualTables();
@@ -297,9 +310,58 @@ void TZelkorCalc::Prepare() {
 }
 
 void TZelkorCalc::Start() {
-  SetIsRunning(true);
-  FIsSearching = true;
-  TSearchingGuard searching{FIsSearching};
+  if (FInCall) {
+    FPending.push_back({TPendingKind::Start, 0});
+    return;
+  }
+  TFlagScope inCall(FInCall);
+  DoStart();
+  RunPending();
+}
+
+void TZelkorCalc::Reload() {
+  if (FIsSearching) return;
+  if (FInCall) {
+    FPending.push_back({TPendingKind::Reload, 0});
+    return;
+  }
+  TFlagScope inCall(FInCall);
+  DoReload();
+  RunPending();
+}
+
+void TZelkorCalc::AddManualSpin(uint8_t N) {
+  if (N >= Cells) return;
+  if (FInCall) {
+    FPending.push_back({TPendingKind::Spin, N});
+    return;
+  }
+  TFlagScope inCall(FInCall);
+  DoAddManualSpin(N);
+  RunPending();
+}
+
+void TZelkorCalc::RunPending() {
+  while (!FPending.empty()) {
+    const TPendingCall call = FPending.front();
+    FPending.pop_front();
+    switch (call.Kind) {
+      case TPendingKind::Spin:
+        DoAddManualSpin(call.Spin);
+        break;
+      case TPendingKind::Reload:
+        DoReload();
+        break;
+      case TPendingKind::Start:
+        DoStart();
+        break;
+    }
+  }
+}
+
+void TZelkorCalc::DoStart() {
+  SetRunningFlags(true);
+  TFlagScope searching(FIsSearching);
   Prepare();
   double now = FClock();
   FStartTime = now;
@@ -374,8 +436,7 @@ void TZelkorCalc::MergeManualSpins() {
   FManualSpins.clear();
 }
 
-void TZelkorCalc::AddManualSpin(uint8_t N) {
-  if (N >= Cells) return;
+void TZelkorCalc::DoAddManualSpin(uint8_t N) {
   FManualSpins.push_back(N);
   ApplySpin(N);
   if (FMode == mcmPlay) {
@@ -386,7 +447,7 @@ void TZelkorCalc::AddManualSpin(uint8_t N) {
   }
 }
 
-void TZelkorCalc::Reload() {
+void TZelkorCalc::DoReload() {
   if (FIsSearching) return;
   FIsReloading = true;
   if (FMode == mcmPlay && FVizualizator) {
@@ -394,7 +455,7 @@ void TZelkorCalc::Reload() {
     FVizualizator->ClearHistoryList();
     FVizualizator->HideHPpanel();
   }
-  Start();
+  DoStart();
 }
 
 // --- Output -----------------------------------------------------------------
@@ -409,22 +470,113 @@ void TZelkorCalc::BuildForecast() {
   }
 }
 
-// The forecast grid of play mode; its layout comes with the grid itself.
-void TZelkorCalc::DrawForecastTable() {}
+int32_t TZelkorCalc::ForecastRows() const {
+  const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, int32_t(FTableIndex.size()));
+  return std::min(forecast, int32_t(FHiddenTables.size()));
+}
 
-// The history list of play mode; its lines come with the history picker's texts.
+void TZelkorCalc::DrawForecastTable() {
+  IZelkorView *view = FVizualizator;
+  if (!view) return;
+  const int32_t cellSize = FVisualSettings.FTRowHeight;
+  const int32_t fontSize = FVisualSettings.FTForecastFontSize;
+
+  // The widths in effect, which the user may have changed; a grid of one column
+  // is a waiting or end state and has none worth keeping.
+  std::vector<int32_t> widths;
+  if (view->ForecastColCount() > 1) {
+    widths.resize(size_t(view->ForecastColCount()));
+    for (size_t c = 0; c < widths.size(); ++c) widths[c] = view->ForecastColWidth(int32_t(c));
+  }
+
+  view->ClearForecastGrid();
+  view->SetForecastRowCount(2);
+  view->SetForecastColCount(1);
+  view->SetForecastDefaultColWidth(cellSize);
+  view->SetForecastDefaultRowHeight(cellSize);
+  view->SetForecastFixedRows(1);
+  view->SetForecastRowHeight(0, HeadingRowHeight);
+
+  const int32_t rows = ForecastRows();
+  int32_t counted = 0;
+  for (int32_t i = 0; i < rows; ++i) {
+    const int32_t r = i + 1;
+    view->SetForecastRowCount(r + 1);
+    const TTableMask forecast = TableForecast(FTableIndex[size_t(i)]);
+    int32_t c = 0;
+    for (int j = 0; j < Cells; ++j) {
+      if (!forecast.Contains(j)) continue;
+      if (view->ForecastColCount() < c + 1) view->SetForecastColCount(c + 1);
+      view->SetForecastCell(c, r,
+                            Rovcore::Format(untStrings::rsForecastNumber, {int64_t(fontSize), int64_t(j)}));
+      view->SetForecastCellFontSize(c, r, fontSize);
+      ++c;
+      ++counted;
+    }
+    if (FHiddenTables[size_t(i)]) view->SetForecastRowHeight(r, 0);
+  }
+
+  const int32_t m = view->ForecastColCount();
+  view->SetForecastColCount(m + 3);
+  view->SetForecastColWidth(m + 1, FigureColWidth);
+  view->SetForecastColWidth(m + 2, FigureColWidth);
+  for (int32_t i = 0; i < rows; ++i) {
+    const int32_t r = i + 1;
+    const size_t t = size_t(FTableIndex[size_t(i)]);
+    view->SetForecastCell(m + 1, r,
+                          Rovcore::Format(untStrings::rsUnplayedCount, {int64_t(FUnplayedCount[t])}));
+    view->SetForecastCellFontSize(m + 1, r, FigureFontSize);
+    view->SetForecastCell(m + 2, r,
+                          Rovcore::Format(untStrings::rsUnplayedDuration, {int64_t(FUnplayedDuration[t])}));
+    view->SetForecastCellFontSize(m + 2, r, FigureFontSize);
+  }
+  for (int32_t c = 0; c < m; ++c) view->SetForecastCell(c, 0, untStrings::rsColForecast);
+  view->SetForecastCell(m + 1, 0, untStrings::rsColCount);
+  view->SetForecastCell(m + 2, 0, untStrings::rsColDuration);
+
+  if (counted == 0) {
+    // The play is over. Row 1 holds the closing note: shown even when the row
+    // was that of a hidden table.
+    view->SetForecastRowCount(2);
+    view->SetForecastColCount(1);
+    view->SetForecastColWidth(0, view->ForecastGridWidth() - GridBorder);
+    view->SetForecastRowHeight(1, cellSize);
+    view->SetForecastCell(0, 0, untStrings::rsAllCellsPlayed);
+    view->SetForecastCell(0, 1, untStrings::rsPlayIsOver);
+    SetRunningFlags(false);
+    view->DisableRouletteTable();
+    return;
+  }
+  // Between two searches a table's count only falls, so the widths remembered
+  // cover the number columns; one that does not keeps the default width.
+  const size_t remembered = widths.size();
+  if (remembered > 3) {
+    for (int32_t c = 0; c < m && size_t(c) < remembered - 3; ++c)
+      view->SetForecastColWidth(c, widths[size_t(c)]);
+    for (int32_t k = 0; k < 3; ++k) view->SetForecastColWidth(m + k, widths[remembered - 3 + size_t(k)]);
+  }
+}
+
 void TZelkorCalc::FillHistoryList() {
-  if (FVizualizator) FVizualizator->SetLastSpin(int32_t(FHistory.size()));
+  if (!FVizualizator) return;
+  for (size_t k = FHistory.size(); k-- > 0;)
+    FVizualizator->AddHistoryLine(
+        Rovcore::Format(untStrings::rsHistoryLine, {int64_t(k + 1), int64_t(FHistory[k])}));
+  FVizualizator->SetLastSpin(int32_t(FHistory.size()));
 }
 
 void TZelkorCalc::HideTableClick() {
-  if (!FVizualizator) return;
+  if (!FVizualizator || FIsSearching) return;
+  // Only a forecast row can be hidden; the heading row or a row beyond the
+  // forecast (a grid in another state) hides nothing.
   const int32_t row = FVizualizator->ForecastCurrentRow() - 1;
-  if (row >= 0 && row < int32_t(FHiddenTables.size())) FHiddenTables[size_t(row)] = true;
+  if (row < 0 || row >= ForecastRows()) return;
+  FHiddenTables[size_t(row)] = true;
   DrawForecastTable();
 }
 
 void TZelkorCalc::ShowTablesClick() {
+  if (FIsSearching) return;
   std::fill(FHiddenTables.begin(), FHiddenTables.end(), false);
   DrawForecastTable();
 }

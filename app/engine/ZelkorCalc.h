@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -55,6 +56,16 @@ class TZelkorCalc {
   TZelkorCalc(const TZelkorCalc &) = delete;
   TZelkorCalc &operator=(const TZelkorCalc &) = delete;
 
+  // The three operations below yield to the user interface, where the user may
+  // ask for the next spin or a restart before the current call is done. Such a
+  // call (Start, Reload or AddManualSpin made from inside a yield of this
+  // engine) is queued and carried out, in the order of arrival, as soon as the
+  // current one has ended: every table sees every spin once and in the order
+  // given, and no search starts in the middle of another operation. A Reload
+  // that arrives during a search is ignored, queued or not; stopping the engine
+  // (SetIsRunning(false)) drops the queued Reload and Start calls, so that a
+  // stopped engine comes to rest.
+
   // One search on the calling thread; returns when it has succeeded or was
   // stopped. Set PlaySettings, Mode and Visualizator first.
   void Start();
@@ -73,7 +84,8 @@ class TZelkorCalc {
   IZelkorView *Visualizator() const { return FVizualizator; }
   void SetVisualizator(IZelkorView *Value) { FVizualizator = Value; }
   bool IsRunning() const { return FIsRunning; }
-  // Writes this engine's flag and the unit's running flag together.
+  // Writes this engine's flag and the unit's running flag together; false also
+  // drops the queued Reload and Start calls.
   void SetIsRunning(bool Value);
   // Test mode: one mask per forecast table, best first.
   const TForecast &Forecast() const { return FForecast; }
@@ -81,7 +93,8 @@ class TZelkorCalc {
 
   // Time source of the progress reports; the system clock by default.
   void SetClock(TZelkorClock Clock);
-  // Where the first searches read their real spins; none by default.
+  // Where the first searches read their real spins: the history files or the
+  // manual history (LoadHistorySpins) by default; an empty function restores it.
   void SetHistorySource(TLoadHistorySpins Source);
 
   // --- Read-only state, for the displays of the owners and for checks.
@@ -123,6 +136,17 @@ class TZelkorCalc {
   void FillHistoryList();
   void HideTableClick();
   void ShowTablesClick();
+
+  // The operations themselves, without the queue.
+  void DoStart();
+  void DoReload();
+  void DoAddManualSpin(uint8_t N);
+  // Carries out the queued calls, oldest first, including those queued meanwhile.
+  void RunPending();
+  // Writes both running flags and nothing else.
+  void SetRunningFlags(bool Value);
+  // Rows of the forecast that the grid shows: ForecastTablesCnt, within the tables.
+  int32_t ForecastRows() const;
 
   // Gives every per-table array TablesCnt entries and sizes the search's scratch space.
   void SizeTables();
@@ -170,4 +194,13 @@ class TZelkorCalc {
   int32_t FAttemptCount = 0;
   TZelkorClock FClock;
   TLoadHistorySpins FHistorySource;
+
+  // Calls that arrived while one of the public operations was on the stack.
+  enum class TPendingKind : uint8_t { Spin, Reload, Start };
+  struct TPendingCall {
+    TPendingKind Kind;
+    uint8_t Spin;
+  };
+  std::deque<TPendingCall> FPending;
+  bool FInCall = false;  // Start, Reload or AddManualSpin is on the stack
 };

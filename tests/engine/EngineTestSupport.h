@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -23,17 +24,34 @@ class TTestZelkorCalc : public TZelkorCalc {
  public:
   using TZelkorCalc::ApplySpin;
   using TZelkorCalc::BuildForecast;
+  using TZelkorCalc::DrawForecastTable;
   using TZelkorCalc::FDraws;
+  using TZelkorCalc::FHiddenTables;
+  using TZelkorCalc::FillHistoryList;
+  using TZelkorCalc::FTableIndex;
   using TZelkorCalc::FTableKeys;
   using TZelkorCalc::FUnplayedCount;
   using TZelkorCalc::FUnplayedDuration;
   using TZelkorCalc::GenerateVirtualTables;
+  using TZelkorCalc::HideTableClick;
   using TZelkorCalc::MergeManualSpins;
   using TZelkorCalc::Prepare;
   using TZelkorCalc::ReplayHistory;
   using TZelkorCalc::ResetTables;
+  using TZelkorCalc::ShowTablesClick;
   using TZelkorCalc::SortTables;
   using TZelkorCalc::SortTablesDesc;
+
+  // Makes the forecast of table T under its current assignment exactly Numbers:
+  // the cells of those numbers unplayed, every other cell played.
+  void SetTableForecast(int32_t T, const std::vector<int> &Numbers, int32_t Duration = 0) {
+    const std::array<uint8_t, Cells> row = VirtTable(T);
+    uint64_t cells = 0;
+    for (int n : Numbers) cells |= uint64_t(1) << row[size_t(n)];
+    FUnplayedCells[size_t(T)] = cells;
+    FUnplayedCount[size_t(T)] = uint8_t(Numbers.size());
+    FUnplayedDuration[size_t(T)] = Duration;
+  }
 
   // A first search reads its real spins from Spins (oldest first).
   void SetSourceSpins(std::vector<uint8_t> Spins) {
@@ -121,6 +139,24 @@ class TYieldScope {
  public:
   explicit TYieldScope(TYieldScript &Script) { Rovcore::SetYieldHook(&TYieldScript::Hook, &Script); }
   ~TYieldScope() { Rovcore::ResetYieldHook(); }
+};
+
+// Counts yields and runs the planned action at each chosen one (numbered from 1).
+struct TYieldPlan {
+  int64_t Calls = 0;
+  std::map<int64_t, std::function<void()>> Actions;
+
+  static void Hook(void *Context) {
+    auto *plan = static_cast<TYieldPlan *>(Context);
+    const auto it = plan->Actions.find(++plan->Calls);
+    if (it != plan->Actions.end()) it->second();
+  }
+};
+
+class TYieldPlanScope {
+ public:
+  explicit TYieldPlanScope(TYieldPlan &Plan) { Rovcore::SetYieldHook(&TYieldPlan::Hook, &Plan); }
+  ~TYieldPlanScope() { Rovcore::ResetYieldHook(); }
 };
 
 inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlainZelkor &P) {

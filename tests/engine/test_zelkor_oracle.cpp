@@ -194,56 +194,45 @@ TEST(ZelkorOracle, StopAtEveryYieldLeavesTheSameState) {
   }
 }
 
-// A spin given after the search that is stopped part way through its tables, and
-// a second spin given from inside the first one's yield: both engines agree.
-TEST(ZelkorOracle, SpinsStoppedOrNestedInsideAYieldMatch) {
+// A spin given after the search that is stopped part way through its tables:
+// both engines stop at the same table. (Spins and restarts that arrive inside
+// a yield are queued: test_zelkor_incoming.cpp.)
+TEST(ZelkorOracle, SpinsStoppedInsideAYieldMatch) {
   // More tables than one block of positions, so that the yields fall before,
   // inside and after a block's border.
   const TPlaySettings settings = Small(150, 2, 0, true, 0, 60);
   for (int64_t at : {1, 5, 63, 64, 65, 100, 128, 129, 150}) {
-    for (bool nest : {false, true}) {
-      TTestZelkorCalc engine;
-      engine.SetMode(mcmTest);
-      engine.SetPlaySettings(settings);
-      engine.SetSourceSpins(Source);
-      TPlainZelkor oracle;
-      oracle.Init(settings, Source);
-      ExpectSameRun(RunEngine(engine, 5, -1), RunOracle(oracle, 5, -1), "search");
-      ASSERT_TRUE(engine.IsRunning());
-      const uint32_t afterSearch = RandSeed();
-      {
-        TYieldScript script;
-        script.ActAt = at;
-        script.Action = [&] {
-          if (nest)
-            engine.AddManualSpin(21);
-          else
-            engine.SetIsRunning(false);
-        };
-        TYieldScope scope(script);
-        engine.AddManualSpin(9);
-      }
-      const uint32_t engineSeed = RandSeed();
-      SetRandSeed(afterSearch);
-      {
-        TYieldScript script;
-        script.ActAt = at;
-        script.Action = [&] {
-          if (nest)
-            oracle.AddManualSpin(21);
-          else
-            oracle.Running = false;
-        };
-        TYieldScope scope(script);
-        oracle.Running = true;
-        oracle.AddManualSpin(9);
-      }
-      std::ostringstream describe;
-      describe << "at " << at << (nest ? " nested" : " stopped");
-      const std::string what = describe.str();
-      EXPECT_EQ(engineSeed, RandSeed()) << what;
-      ASSERT_TRUE(SameState(engine, oracle)) << what;
-      EXPECT_EQ(engine.ManualSpins(), nest ? THistory({9, 21}) : THistory({9})) << what;
+    TTestZelkorCalc engine;
+    engine.SetMode(mcmTest);
+    engine.SetPlaySettings(settings);
+    engine.SetSourceSpins(Source);
+    TPlainZelkor oracle;
+    oracle.Init(settings, Source);
+    ExpectSameRun(RunEngine(engine, 5, -1), RunOracle(oracle, 5, -1), "search");
+    ASSERT_TRUE(engine.IsRunning());
+    const uint32_t afterSearch = RandSeed();
+    {
+      TYieldScript script;
+      script.ActAt = at;
+      script.Action = [&] { engine.SetIsRunning(false); };
+      TYieldScope scope(script);
+      engine.AddManualSpin(9);
     }
+    const uint32_t engineSeed = RandSeed();
+    SetRandSeed(afterSearch);
+    {
+      TYieldScript script;
+      script.ActAt = at;
+      script.Action = [&] { oracle.Running = false; };
+      TYieldScope scope(script);
+      oracle.Running = true;
+      oracle.AddManualSpin(9);
+    }
+    std::ostringstream describe;
+    describe << "stopped at " << at;
+    const std::string what = describe.str();
+    EXPECT_EQ(engineSeed, RandSeed()) << what;
+    ASSERT_TRUE(SameState(engine, oracle)) << what;
+    EXPECT_EQ(engine.ManualSpins(), THistory({9})) << what;
   }
 }

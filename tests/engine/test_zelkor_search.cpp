@@ -115,6 +115,8 @@ TEST(ZelkorSearch, MergingGivenSpinsKeepsTheLengthAndDropsTheOldest) {
   const Case cases[] = {
       // S = 2, L = 10, m = 5: three of the eight real spins are dropped from the front.
       {{90, 91, 1, 2, 3, 4, 5, 6, 7, 8}, 2, {11, 12, 13, 14, 15}, {4, 5, 6, 7, 8, 11, 12, 13, 14, 15}, 0},
+      // As many given spins as virtual ones: the history is all real.
+      {{90, 91, 92, 1, 2}, 3, {7, 8, 9}, {1, 2, 7, 8, 9}, 0},
       // Fewer given spins than virtual ones: the virtual part shrinks by as many.
       {{90, 91, 92, 93, 1, 2}, 4, {7, 8}, {90, 91, 1, 2, 7, 8}, 2},
       // Nothing given: nothing moves.
@@ -332,8 +334,17 @@ TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
   engine.Start();
   EXPECT_TRUE(engine.IsRunning());  // the play is on
   EXPECT_FALSE(engine.IsSearching());
-  EXPECT_EQ(view.Log, QStringList({QStringLiteral("BindTableMenu"), QStringLiteral("LastSpin 10"),
-                                   QStringLiteral("ShowHPpanel")}));
+  // The calls besides the lines and cells written (their texts are checked with the grid model).
+  auto calls = [&view] {
+    QStringList result;
+    for (const QString &line : view.Log)
+      if (!line.startsWith(QStringLiteral("history: ")) && !line.startsWith(QStringLiteral("cell ")))
+        result << line;
+    return result;
+  };
+  EXPECT_EQ(calls(), QStringList({QStringLiteral("BindTableMenu"), QStringLiteral("LastSpin 10"),
+                                  QStringLiteral("ShowHPpanel")}));
+  EXPECT_EQ(view.Log.filter(QStringLiteral("history: ")).size(), 10);
   EXPECT_EQ(engine.HiddenTables(), std::vector<bool>(3, false));
   view.CurrentRow = 2;
   view.HideTable();
@@ -346,9 +357,9 @@ TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
   view.Log.clear();
   engine.Reload();
   EXPECT_TRUE(engine.IsReloading());
-  EXPECT_EQ(view.Log, QStringList({QStringLiteral("PrepareGrid"), QStringLiteral("ClearHistoryList"),
-                                   QStringLiteral("HideHPpanel"), QStringLiteral("BindTableMenu"),
-                                   QStringLiteral("LastSpin 10"), QStringLiteral("ShowHPpanel")}));
+  EXPECT_EQ(calls(), QStringList({QStringLiteral("PrepareGrid"), QStringLiteral("ClearHistoryList"),
+                                  QStringLiteral("HideHPpanel"), QStringLiteral("BindTableMenu"),
+                                  QStringLiteral("LastSpin 10"), QStringLiteral("ShowHPpanel")}));
 }
 
 TEST(ZelkorSearch, TestModePostsEachForecast) {
