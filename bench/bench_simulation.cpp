@@ -55,14 +55,14 @@ class TNullHost final : public ISimulationHost, public IZelkorView {
   void CheckManualSeries() override {}
   QStringList ManualSeriesLines() const override { return {}; }
   void EnableStopTimer() override {}
-  void SetTotalSpinsText(const QString &) override {}
+  void SetTotalSpins(int32_t) override {}
   void SetStatusInfo(const QString &) override {}
   void AddPnLPoint(double) override {}
   int32_t ResCurPage() const override { return 1; }
   void SetResTotalPages(int32_t) override {}
   void UpdatePager() override {}
   void UpdateStats() override {}
-  void SetResultsRow(int32_t, const TResultsRow &) override {}
+  void SetResultsRowSpin(int32_t, int32_t) override {}
   void ClearResults() override {}
   int32_t AddRandomGraph() override { return 0; }
   void AddRandomGraphPoint(int32_t, double) override {}

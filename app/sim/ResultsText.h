@@ -14,6 +14,16 @@ struct TStatsInfo {
   double MaxDD = 0;  // largest fall of the running total below the highest value reached before
 };
 
+// A run's per-spin arrays, read-only, for the spins 0 to Count - 1.
+struct TResultsArrays {
+  int32_t Count = 0;
+  const uint8_t *Spins = nullptr;
+  const TBets *Bets = nullptr;
+  const double *TotalBets = nullptr;
+  const double *Results = nullptr;
+  const double *ResultsTotal = nullptr;
+};
+
 inline constexpr int32_t ResultsRowsPerPage = 1000;
 // Grid rows 0 and 1 hold the headings.
 inline constexpr int32_t ResultsFirstDataRow = 2;

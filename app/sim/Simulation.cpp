@@ -16,7 +16,14 @@ TSimulation::TSimulation(ISimulationHost &Host) : FHost(Host), FZelkorCalc(std::
 
 TSimulation::~TSimulation() = default;
 
-TCustomBetSystem &TSimulation::BetSystem() { return *FHost.BetSystem(); }
+TCustomBetSystem &TSimulation::BetSystem() {
+  TCustomBetSystem *bs = FHost.BetSystem();
+  if (!bs) throw EBetSystemUnavailable();
+  return *bs;
+}
+
+EBetSystemUnavailable::EBetSystemUnavailable()
+    : std::runtime_error(untStrings::rsBetSystemUnavailable.toStdString()) {}
 
 bool TSimulation::RefusesEmptySeries(ISimulationHost &Host) {
   if (Host.RngText() != untStrings::rsGenManual) return false;
@@ -93,7 +100,9 @@ const TForecast &TSimulation::ForecastFor(int32_t S) {
 
 void TSimulation::ProcessForecast() {
   Rovcore::ProcessMessages();
-  if (FLastSpin + 1 >= FSpinsCnt) return;  // the series is over, or the run was stopped
+  // The series is over, or the run was stopped. A replay counts FLastSpin from
+  // -1 again, so a stale notification during one must be told apart by the stop.
+  if (FStopped || FLastSpin + 1 >= FSpinsCnt) return;
   if (FZelkorCalc->ForecastCount() == 0 || FNeedReload) {
     FNeedReload = false;
     CallEngine([this] { FZelkorCalc->Reload(); });
@@ -145,7 +154,7 @@ void TSimulation::UpdateReport(bool RandomGraph) {
     FHost.AddRandomGraphPoint(FRndLineIdx, FResultsTotalRnd);
   } else {
     const int32_t s = FLastSpin;
-    FHost.SetTotalSpinsText(Rovcore::Format(untStrings::rsSpinsSimulated, {int64_t(s) + 1}));
+    FHost.SetTotalSpins(s + 1);
     FHost.SetResTotalPages(ResultsPageCount(s + 1));
     FHost.UpdatePager();
     if (s / ResultsRowsPerPage + 1 == FHost.ResCurPage())
@@ -157,17 +166,7 @@ void TSimulation::UpdateReport(bool RandomGraph) {
   Rovcore::ProcessMessages();
 }
 
-void TSimulation::DrawResulsRow(int32_t SpinID, int32_t RowN) {
-  const size_t s = size_t(SpinID);
-  TResultsRow cells;
-  cells[0] = QString::number(SpinID + 1);
-  for (int n = 0; n <= 36; ++n) cells[size_t(n) + 1] = FormatStakeCell(FBets[s][size_t(n)]);
-  cells[38] = Rovcore::FloatToStr(FTotalBets[s]);
-  cells[39] = QString::number(FSpins[s]);
-  cells[40] = FormatResultCell(FResults[s]);
-  cells[41] = FormatResultCell(FResultsTotal[s]);
-  FHost.SetResultsRow(RowN, cells);
-}
+void TSimulation::DrawResulsRow(int32_t SpinID, int32_t RowN) { FHost.SetResultsRowSpin(RowN, SpinID); }
 
 QString TSimulation::StatsLine() const {
   if (FLastSpin < 0) return {};
@@ -180,6 +179,7 @@ void TSimulation::ResetStats() {
 }
 
 void TSimulation::Stop() {
+  FStopped = true;
   FZelkorCalc->SetIsRunning(false);
   FHost.EnableStopTimer();
   FSpinsCnt = FLastSpin + 1;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "CustomBetSystem.h"
@@ -16,6 +17,13 @@
 
 class TZelkorCalc;
 class Tmt19937;
+
+// The window no longer has the bet system it was opened with: the run stops
+// calling it rather than call one that may be gone.
+class EBetSystemUnavailable : public std::runtime_error {
+ public:
+  EBetSystemUnavailable();
+};
 
 class TSimulation {
  public:
@@ -37,7 +45,7 @@ class TSimulation {
   // The replays of a stopped run.
   void Recalc();
   void DrawRandom();
-  // Writes spin SpinID into grid row RowN.
+  // Shows spin SpinID in grid row RowN.
   void DrawResulsRow(int32_t SpinID, int32_t RowN);
 
   bool CanFree() const { return FCanFree; }
@@ -54,6 +62,10 @@ class TSimulation {
   double TotalBets(int32_t S) const { return FTotalBets[size_t(S)]; }
   double Result(int32_t S) const { return FResults[size_t(S)]; }
   double ResultTotal(int32_t S) const { return FResultsTotal[size_t(S)]; }
+  // The settled spins 0 to SpinsCnt() - 1, as the export writes them.
+  TResultsArrays ResultsArrays() const {
+    return {FSpinsCnt, FSpins.data(), FBets.data(), FTotalBets.data(), FResults.data(), FResultsTotal.data()};
+  }
   // The forecast spin S was settled with (a copy; the engine's own changes later).
   TForecast StoredForecast(int32_t S) const;
   const TStatsInfo &Stats() const { return FStats; }
@@ -123,6 +135,8 @@ class TSimulation {
   bool FCanFree = false;
   bool FNeedReload = false;
   bool FReplaying = false;
+  // Stop has run: no notification settles a spin any more.
+  bool FStopped = false;
   int32_t FRndLineIdx = 0;
   TStatsInfo FStats;
   // The list handed to the bet system, reused so a spin allocates nothing.

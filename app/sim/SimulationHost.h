@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 
 #include "SettingsRecords.h"
@@ -17,9 +16,6 @@ enum TSymulationState : uint8_t { symNotStarted = 0, symStarted = 1, symStopped 
 
 // Tabs of the simulator window.
 enum TSimulatorTab : int32_t { tabSettings = 0, tabResults = 1, tabCharts = 2 };
-
-// One data row of the results grid: 42 cell texts, column 0 to 41.
-using TResultsRow = std::array<QString, 42>;
 
 class ISimulationHost {
  public:
@@ -36,7 +32,8 @@ class ISimulationHost {
   virtual QStringList ManualSeriesLines() const = 0;
   // Starts the one-second timer that completes a stop.
   virtual void EnableStopTimer() = 0;
-  virtual void SetTotalSpinsText(const QString &Html) = 0;
+  // The spin counter: Count spins simulated.
+  virtual void SetTotalSpins(int32_t Count) = 0;
   virtual void SetStatusInfo(const QString &Html) = 0;
   virtual void AddPnLPoint(double Value) = 0;
   virtual int32_t ResCurPage() const = 0;
@@ -44,7 +41,8 @@ class ISimulationHost {
   virtual void UpdatePager() = 0;
   // Redraws the statistics line from the run's figures.
   virtual void UpdateStats() = 0;
-  virtual void SetResultsRow(int32_t RowN, const TResultsRow &Cells) = 0;
+  // Grid row RowN now shows spin SpinID of the run (the grid reads the run's arrays).
+  virtual void SetResultsRowSpin(int32_t RowN, int32_t SpinID) = 0;
   virtual void ClearResults() = 0;
   // A new random-bets line holding its first point 0; returns its index.
   virtual int32_t AddRandomGraph() = 0;
@@ -56,5 +54,7 @@ class ISimulationHost {
 
   // --- The main window.
   virtual TPlaySettings GetPlaySettings() = 0;
+  // The bet system that the run calls; null when the one this window was opened
+  // with has been unloaded or replaced (it must not be called then).
   virtual TCustomBetSystem *BetSystem() = 0;
 };

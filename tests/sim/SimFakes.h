@@ -66,11 +66,12 @@ class TFakeSimHost : public ISimulationHost, public IZelkorView {
   std::vector<TSymulationState> States;
   std::vector<int> Tabs;
   int StopTimerEnables = 0;
-  QString TotalSpinsText, StatusText;
+  int32_t TotalSpins = 0;
+  QString StatusText;
   std::vector<double> PnL{0.0};
   int32_t CurPage = 1, TotalPages = 0;
   int UpdateStatsCalls = 0;
-  std::map<int32_t, TResultsRow> Rows;
+  std::map<int32_t, int32_t> RowSpins;  // grid row -> spin drawn there
   std::vector<std::vector<double>> RandomLines;
   std::vector<QString> RandomTitles;
   int Posted = 0;
@@ -103,18 +104,18 @@ class TFakeSimHost : public ISimulationHost, public IZelkorView {
   }
   QStringList ManualSeriesLines() const override { return Manual; }
   void EnableStopTimer() override { ++StopTimerEnables; }
-  void SetTotalSpinsText(const QString &H) override { TotalSpinsText = H; }
+  void SetTotalSpins(int32_t Count) override { TotalSpins = Count; }
   void SetStatusInfo(const QString &H) override { StatusText = H; }
   void AddPnLPoint(double V) override { PnL.push_back(V); }
   int32_t ResCurPage() const override { return CurPage; }
   void SetResTotalPages(int32_t P) override { TotalPages = P; }
   void UpdatePager() override {}
   void UpdateStats() override { ++UpdateStatsCalls; }
-  void SetResultsRow(int32_t RowN, const TResultsRow &Cells) override { Rows[RowN] = Cells; }
+  void SetResultsRowSpin(int32_t RowN, int32_t SpinID) override { RowSpins[RowN] = SpinID; }
   void ClearResults() override {
     TotalPages = 0;
     CurPage = 1;
-    Rows.clear();
+    RowSpins.clear();
     RandomLines.clear();
     RandomTitles.clear();
     PnL.assign(1, 0.0);

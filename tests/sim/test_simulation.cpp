@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessRandom.h"
+#include "ResultsGrid.h"
 #include "SimFakes.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
@@ -136,11 +137,12 @@ TEST(Simulation, EverySpinIsSettledAndReportedInOrder) {
     EXPECT_EQ(f.host.Bets.Outcomes[s].second, f.run->Result(int32_t(s)));
   }
   EXPECT_EQ(f.host.PnL.size(), 7u);  // the start point and one per spin
-  EXPECT_EQ(f.host.TotalSpinsText, QStringLiteral("6 spins simulated"));
+  EXPECT_EQ(f.host.TotalSpins, 6);
   EXPECT_EQ(f.host.TotalPages, 1);
-  EXPECT_EQ(f.host.Rows.size(), 6u);
-  EXPECT_EQ(f.host.Rows[2][0], QStringLiteral("1"));
-  EXPECT_EQ(f.host.Rows[7][39], QStringLiteral("5"));
+  ASSERT_EQ(f.host.RowSpins.size(), 6u);
+  for (int32_t s = 0; s < 6; ++s) EXPECT_EQ(f.host.RowSpins[s + 2], s);
+  EXPECT_EQ(ResultsCellText(*f.run, f.host.RowSpins[2], 0), QStringLiteral("1"));
+  EXPECT_EQ(ResultsCellText(*f.run, f.host.RowSpins[7], 39), QStringLiteral("5"));
   EXPECT_TRUE(f.host.StatusText.isEmpty());
   // The stored forecasts are the ones the bet system was given.
   for (int32_t s = 0; s < 6; ++s) EXPECT_EQ(f.run->StoredForecast(s), f.host.Bets.Seen[size_t(s)]) << s;
@@ -198,6 +200,28 @@ TEST(Simulation, StopBetweenSpinsCutsTheSeriesAndDropsTheStaleNotification) {
   EXPECT_EQ(f.run->SpinsCnt(), 3);
   EXPECT_EQ(f.run->LastSpin(), 2);
   EXPECT_EQ(f.host.Bets.Forecasts, 3);
+}
+
+TEST(Simulation, ANotificationDuringAReplaySettlesNothing) {
+  TRunFixture f;
+  f.host.Manual = TRunFixture::Lines({1, 2, 3, 4, 5, 6});
+  f.run = std::make_unique<TSimulation>(f.host);
+  f.host.Run = f.run.get();
+  f.run->Start();
+  f.host.Pump(3);
+  f.run->Stop();
+  ASSERT_EQ(f.host.Queue.Pending(), 1);  // posted before the stop, not handled yet
+  std::vector<TForecast> stored;
+  for (int32_t s = 0; s < 3; ++s) stored.push_back(f.run->StoredForecast(s));
+  // The stale notification comes in while Recalculate yields.
+  Rovcore::SetYieldHook([](void *Host) { static_cast<TFakeSimHost *>(Host)->Pump(); }, &f.host);
+  f.run->Recalc();
+  Rovcore::ResetYieldHook();
+  EXPECT_EQ(f.host.Queue.Pending(), 0);
+  EXPECT_EQ(f.run->LastSpin(), 2);
+  EXPECT_EQ(f.host.Bets.Forecasts, 3);  // the replay's three spins and nothing else
+  for (int32_t s = 0; s < 3; ++s) EXPECT_EQ(f.run->StoredForecast(s), stored[size_t(s)]) << s;
+  EXPECT_TRUE(f.run->Engine().ManualSpins().size() <= 3u);
 }
 
 TEST(Simulation, ABetSystemErrorEndsTheNotificationAndStopCutsAfterIt) {
@@ -266,8 +290,9 @@ TEST(Simulation, RowsAreDrawnOnlyOnThePageShown) {
   f.host.Bets.Stakes = [](int32_t, const TForecast &) { return Stakes({{0, 1}}); };
   f.StartAndSettle();
   EXPECT_EQ(f.host.TotalPages, 2);
-  EXPECT_EQ(f.host.Rows.size(), 1000u);
-  EXPECT_EQ(f.host.Rows.rbegin()->first, 1001);
+  EXPECT_EQ(f.host.RowSpins.size(), 1000u);
+  EXPECT_EQ(f.host.RowSpins.rbegin()->first, 1001);
+  EXPECT_EQ(f.host.RowSpins.rbegin()->second, 999);
   EXPECT_EQ(f.host.PnL.size(), 1002u);
 }
 

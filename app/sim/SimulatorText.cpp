@@ -1,0 +1,59 @@
+#include "SimulatorText.h"
+
+#include <QStringList>
+
+#include "NumberFormat.h"
+#include "UiYield.h"
+
+QString HtmlGroupCaption(const QString &Text) {
+  return QStringLiteral("<FONT size=\"10\" color=\"#0000A0\"><B>") + Text + QStringLiteral("</B></FONT>");
+}
+
+QString HtmlParamLine(const QString &Caption, const QString &Value) {
+  return QStringLiteral("<I>") + Caption + QStringLiteral(": </I>") + QStringLiteral("<B>") + Value +
+         QStringLiteral("</B>");
+}
+
+namespace {
+
+// Blanks and control characters, as the typed series is trimmed.
+bool IsTrimmed(QChar C) { return C.unicode() <= 0x20; }
+
+QStringView TrimControls(QStringView Text) {
+  qsizetype start = 0, end = Text.size();
+  while (start < end && IsTrimmed(Text[start])) ++start;
+  while (end > start && IsTrimmed(Text[end - 1])) --end;
+  return Text.mid(start, end - start);
+}
+
+// Lines as a list of lines sees them: broken at CR, LF or CR LF, and a break at
+// the very end opens no further line.
+QStringList SplitLines(const QString &Text) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = Text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Text[i];
+    if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+    lines << Text.mid(start, i - start);
+    if (c == QLatin1Char('\r') && i + 1 < n && Text[i + 1] == QLatin1Char('\n')) ++i;
+    start = i + 1;
+  }
+  if (start < n) lines << Text.mid(start);
+  return lines;
+}
+
+}  // namespace
+
+QString CheckManualSeriesText(const QString &Text) {
+  QStringList lines = SplitLines(Text);
+  for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+    Rovcore::ProcessMessages();
+    const int32_t value = Rovcore::StrToIntDef(TrimControls(lines[i]).toString(), -1);
+    if (value < 0 || value > 36)
+      lines.removeAt(i);
+    else
+      lines[i] = QString::number(value);
+  }
+  return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,228 @@
+// The simulator window under load, offscreen: a 100,000-spin run through the
+// real window, grid and chart; switching a full page of results; the export of
+// a million spins against the plain cost of writing the same bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "NumEdit.h"
+#include "NumberFormat.h"
+#include "ProcessRandom.h"
+#include "ResultsExport.h"
+#include "SettingsSource.h"
+#include "Simulation.h"
+#include "UiYield.h"
+#include "frmSimulator.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int32_t WindowRunSpins = 100000;
+constexpr int32_t ExportSpins = 1000000;
+constexpr uint32_t BenchSeed = 20261212u;
+
+double Seconds(TClock::duration D) { return std::chrono::duration<double>(D).count(); }
+
+// Stakes 1 on every forecast number; counts its own time.
+class TFlatBetSystem final : public TCustomBetSystem {
+ public:
+  TClock::duration Spent{};
+  void DrawSettings(bool) override {}
+  void FreeSettings(bool) override {}
+  void Start() override {}
+  TBets ProcessForecast(const TForecast &F) override {
+    const auto t0 = TClock::now();
+    TBets b = EMPTY_BET;
+    for (const TTableMask &m : F)
+      for (int n = 0; n <= 36; ++n)
+        if (m.Contains(n)) b[size_t(n)] += 1;
+    Spent += TClock::now() - t0;
+    return b;
+  }
+  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
+  void SaveSettingsToIni(TIniFile *) override {}
+  void LoadSettingsFromIni(TIniFile *) override {}
+};
+
+// The main window's pages with fast engine settings.
+class TBenchSettings final : public ISettingsSource {
+ public:
+  TFlatBetSystem Bets;
+  TPlaySettings GetPlaySettings() const override {
+    TPlaySettings p;
+    p.TablesCnt = 100;
+    p.HistSpinsVirtual = 10;
+    p.HistSpinsReal = 0;
+    p.ForecastTablesCnt = 20;
+    p.ForecastCellsCnt = 1;
+    return p;
+  }
+  TTestSettings GetTestSettings() const override { return {}; }
+  TCustomBetSystem *BetSystem() const override { return const_cast<TFlatBetSystem *>(&Bets); }
+  QList<TParamGroup> ForecastParams() const override { return {}; }
+  TTestSettingsView TestSettingsView() const override {
+    TTestSettingsView v;
+    v.SpinsInTest = WindowRunSpins;
+    v.BetSystem = QStringLiteral("Flat");
+    v.PaymentTypes = {QStringLiteral("Standard (35:1)"), QStringLiteral("Without House Edge (36:1)")};
+    v.PaymentTypeIndex = 0;
+    return v;
+  }
+};
+
+// A shown window that has run Spins spins through the program's event loop.
+struct TWindowRun {
+  TBenchSettings settings;
+  TfrmSimulator window{settings};
+  TClock::duration engineTime{};
+  double runSeconds = 0;
+
+  explicit TWindowRun(int32_t Spins) {
+    window.resize(1280, 900);
+    window.show();
+    window.UpdateView();
+    window.cbxRNG->setCurrentText(QStringLiteral("Simple RNG"));
+    window.edtSpinsInTest->SetValue(Spins);
+    window.SetEngineTimeCounter(&engineTime);
+    QCoreApplication::processEvents();
+    Rovcore::SetRandSeed(BenchSeed);
+    Rovcore::InstallThrottledEventLoopYield();
+    QEventLoop loop;
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, &loop, [&] {
+      if (window.Simulation() && window.Simulation()->LastSpin() + 1 >= Spins) loop.quit();
+    });
+    done.start(5);
+    const auto t0 = TClock::now();
+    window.btnStartClick();
+    loop.exec();
+    window.FlushDisplay();
+    window.repaint();
+    runSeconds = Seconds(TClock::now() - t0);
+    Rovcore::ResetYieldHook();
+  }
+};
+
+void SimulatorWindow_Run_100k(benchmark::State &state) {
+  double ui = 0, engine = 0, bets = 0, total = 0;
+  for (auto _ : state) {
+    TWindowRun run(WindowRunSpins);
+    total = run.runSeconds;
+    engine = Seconds(run.engineTime);
+    bets = Seconds(run.settings.Bets.Spent);
+    ui = total - engine - bets;
+    benchmark::DoNotOptimize(run.window.Simulation()->ResultTotal(WindowRunSpins - 1));
+  }
+  state.counters["ui_us_per_spin"] = ui * 1e6 / WindowRunSpins;
+  state.counters["engine_us_per_spin"] = engine * 1e6 / WindowRunSpins;
+  state.counters["total_us_per_spin"] = total * 1e6 / WindowRunSpins;
+}
+BENCHMARK(SimulatorWindow_Run_100k)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Page 1 and page 2 in turn, each a full page of 1000 rows, painted at once.
+void ResultsPage_Switch(benchmark::State &state) {
+  TWindowRun run(3000);
+  run.window.pages->setCurrentIndex(tabResults);
+  QCoreApplication::processEvents();
+  bool forward = true;
+  for (auto _ : state) {
+    (forward ? run.window.btnResNextPage : run.window.btnResPrevPage)->click();
+    run.window.grdRes->viewport()->repaint();
+    forward = !forward;
+  }
+}
+BENCHMARK(ResultsPage_Switch)->Unit(benchmark::kMillisecond);
+
+// A million spins with progression-like stakes: a few numbers staked per spin,
+// stakes and results of a handful of values, a running total of many.
+struct TExportData {
+  std::vector<uint8_t> spins;
+  std::vector<TBets> bets;
+  std::vector<double> totalBets, results, totals;
+  TExportData() {
+    Rovcore::SetRandSeed(BenchSeed);
+    spins.resize(ExportSpins);
+    bets.assign(ExportSpins, EMPTY_BET);
+    totalBets.resize(ExportSpins);
+    results.resize(ExportSpins);
+    totals.resize(ExportSpins);
+    double running = 0;
+    int32_t step = 0;
+    for (int32_t s = 0; s < ExportSpins; ++s) {
+      const double stake = double(1 << step) * 0.5;
+      double total = 0;
+      for (int k = 0; k < 5; ++k) {
+        const int n = Rovcore::Random(37);
+        bets[size_t(s)][size_t(n)] = stake;
+      }
+      for (double b : bets[size_t(s)]) total += b;
+      spins[size_t(s)] = uint8_t(Rovcore::Random(37));
+      const double result = 36 * bets[size_t(s)][spins[size_t(s)]] - total;
+      step = result > 0 ? 0 : (step + 1) % 6;
+      running += result;
+      totalBets[size_t(s)] = total;
+      results[size_t(s)] = result;
+      totals[size_t(s)] = running;
+    }
+  }
+  TResultsArrays View() const {
+    return {ExportSpins, spins.data(), bets.data(), totalBets.data(), results.data(), totals.data()};
+  }
+};
+
+void Export_1M(benchmark::State &state) {
+  Rovcore::SetDecimalSeparator(QLatin1Char('.'));
+  const TExportData data;
+  QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/export-bench-XXXXXX"));
+  const QString name = dir.filePath(QStringLiteral("export.csv"));
+  double exportSeconds = 0, plainSeconds = 0;
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const auto t0 = TClock::now();
+    ExportResults(data.View(), name);
+    exportSeconds = Seconds(TClock::now() - t0);
+    bytes = QFileInfo(name).size();
+    QFile::remove(name);
+    // The floor: the same number of bytes in one write, through the same
+    // temporary file, sync and rename.
+    state.PauseTiming();
+    const QByteArray plain(bytes, 'x');
+    state.ResumeTiming();
+    const auto t1 = TClock::now();
+    Rovcore::WriteFileAtomic(name, plain);
+    plainSeconds = Seconds(TClock::now() - t1);
+    QFile::remove(name);
+  }
+  state.counters["file_MB"] = double(bytes) / 1e6;
+  state.counters["export_s"] = exportSeconds;
+  state.counters["plain_write_s"] = plainSeconds;
+  state.counters["ratio"] = exportSeconds / plainSeconds;
+}
+BENCHMARK(Export_1M)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // Widgets without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
