@@ -1,13 +1,68 @@
 #include "WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
 namespace {
 
 TFrameMarginsSource g_Source;
+
+// How long after the window shows its frame may still come: a window manager
+// frames a window when it maps it, well within this.
+constexpr int FrameWaitMs = 2000;
+
+// Before a window is shown, a window manager has not framed it and its margins
+// read as zero, so a restored outer size would become the client size and the
+// window would grow by its frame at every start. This takes the frame off once,
+// as soon as the window has one, and goes away after that or after the wait.
+class TOuterSizeFix final : public QObject {
+ public:
+  TOuterSizeFix(QWidget &Window, const QSize &Outer) : QObject(&Window), FWindow(&Window), FOuter(Outer) {
+    setObjectName(QStringLiteral("OuterSizeFix"));
+    Window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    if (Watched != FWindow || FDone) return false;
+    switch (Event->type()) {
+      case QEvent::Show:
+        QTimer::singleShot(FrameWaitMs, this, [this] { Finish(); });
+        Check();
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (FWindow->isVisible()) Check();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void Check() {
+    const QMargins m = FrameMargins(*FWindow);
+    if (m.isNull()) return;
+    Finish();
+    FWindow->resize(std::max(0, FOuter.width() - m.left() - m.right()),
+                    std::max(0, FOuter.height() - m.top() - m.bottom()));
+  }
+  void Finish() {
+    FDone = true;
+    if (FWindow) FWindow->removeEventFilter(this);
+    deleteLater();
+  }
+
+  QPointer<QWidget> FWindow;
+  QSize FOuter;
+  bool FDone = false;
+};
 
 QSize Outer(const QSize &Client, const QMargins &M) {
   return {Client.width() + M.left() + M.right(), Client.height() + M.top() + M.bottom()};
@@ -57,8 +112,11 @@ void ApplyWndBounds(QWidget &Window, const TWndBounds &Bounds) {
   }
   if (Bounds.HasSize()) {
     const QRect frame = Window.geometry().marginsAdded(m);
-    Window.resize(std::max(0, Bounds.Width.value_or(frame.width()) - m.left() - m.right()),
-                  std::max(0, Bounds.Height.value_or(frame.height()) - m.top() - m.bottom()));
+    const QSize outer(Bounds.Width.value_or(frame.width()), Bounds.Height.value_or(frame.height()));
+    Window.resize(std::max(0, outer.width() - m.left() - m.right()),
+                  std::max(0, outer.height() - m.top() - m.bottom()));
+    delete Window.findChild<QObject *>(QStringLiteral("OuterSizeFix"), Qt::FindDirectChildrenOnly);
+    if (m.isNull() && !Window.isVisible()) new TOuterSizeFix(Window, outer);
   }
 }
 

@@ -44,7 +44,9 @@ TWndPlacement ReadWndPlacement(const QWidget &Window, bool MaximizedBeforeMinimi
 
 // Sets the parts of Bounds that are present; position before size. Only what is
 // given is set, so a window without saved bounds stays where the window
-// manager put it.
+// manager put it. A window not shown yet has no frame: its position is taken as
+// the frame's when the frame comes (the window system's rule for a window not
+// yet shown), and its size loses the frame's margins once they are known.
 void ApplyWndBounds(QWidget &Window, const TWndBounds &Bounds);
 
 // The available areas of all screens.

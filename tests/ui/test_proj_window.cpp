@@ -101,6 +101,25 @@ TEST_F(ProjWindow, BoundsSurviveARestart) {
   EXPECT_EQ(Read(DataFile()), first);
 }
 
+// Under a window manager the frame comes only when the window shows: the restored
+// outer size still holds the frame, so the window does not grow at each start.
+TEST_F(ProjWindow, FrameKnownOnlyOnceShown) {
+  Start();
+  const QSize min = w->minimumSizeHint().expandedTo(w->minimumSize());
+  const QSize client(std::max(min.width(), 420), std::max(min.height(), 380));
+  w->resize(client);
+  EXPECT_TRUE(w->close());
+
+  TFrameMarginsOverride late([](const QWidget &W) { return W.isVisible() ? FakeFrame : QMargins(); });
+  Start();
+  EXPECT_EQ(w->size(), client.grownBy(FakeFrame));  // no frame yet: the outer size
+  w->show();
+  EXPECT_EQ(w->size(), client);
+  w->resize(client + QSize(30, 20));  // the user's own size stays
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->size(), client + QSize(30, 20));
+}
+
 // Maximized, also when minimized from there: only Max; from the normal state a
 // minimized window writes its normal bounds.
 TEST_F(ProjWindow, MaximizedAndMinimized) {
