@@ -316,3 +316,36 @@ TEST(ForecastGridModel, SizesAndCells) {
   EXPECT_EQ(g.ColCount(), 1);
   EXPECT_GT(changes, 10);
 }
+
+// The popup commands bound at the start of a search draw nothing while it runs:
+// the waiting grid stays, and the ranking being built is never shown.
+TEST(ForecastOutputDuringSearch, PopupCommandsDrawNothing) {
+  TPlaySettings s;
+  s.TablesCnt = 100;
+  s.HistSpinsVirtual = 10;
+  s.HistSpinsReal = 0;
+  s.ForecastTablesCnt = 2;
+  s.ForecastCellsCnt = 50;
+  TTestZelkorCalc engine;
+  TGridModelView view;
+  view.PrepareGrid();
+  engine.SetMode(mcmPlay);
+  engine.SetVisualizator(&view);
+  engine.SetPlaySettings(s);
+  QString during;
+  TYieldPlan plan;
+  plan.Actions[5] = [&] {
+    view.Grid().SetCurrentRow(1);
+    view.ClickHideTable();
+    view.ClickShowTables();
+  };
+  plan.Actions[6] = [&] { during = view.Grid().CellHtml(0, 0); };
+  {
+    TYieldPlanScope scope(plan);
+    SetRandSeed(4);
+    engine.Start();
+  }
+  EXPECT_EQ(during, QStringLiteral("Waiting for the forecast..."));
+  EXPECT_EQ(engine.HiddenTables(), std::vector<bool>(2, false));
+  EXPECT_EQ(view.Grid().CellHtml(0, 0), QStringLiteral("Frc"));  // the forecast, once found
+}
