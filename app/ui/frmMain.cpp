@@ -29,6 +29,7 @@
 #include "NumberFormat.h"
 #include "RadioGroup.h"
 #include "SettingsPageRules.h"
+#include "SettingsPreviews.h"
 #include "Strings.h"
 #include "VersionInfo.h"
 #include "WindowPlacement.h"
@@ -114,6 +115,10 @@ TfrmMain::TfrmMain(QWidget *Parent) : QMainWindow(Parent), bsSkin(DefaultSkin())
   BuildGeneralPage();
   BuildTestPage();
   BuildVisualPage();
+  FPreviews =
+      new TSettingsPreviews({pnlHPPreview, cbxHPDirection, edtHPCellWidth, edtHPCellHeight, edtHPMargins,
+                             pnlFTPreview, cbxFTStyle, edtFTForecastFontSize, edtFTRowHeight},
+                            this);
 
   resize(ClientSize, ClientSize);
   ShowSettingsFileName(QString());
@@ -388,8 +393,8 @@ bool TfrmMain::IsBetSystemItem(const QString &Name) const {
 
 // The previews of "Visual Settings" follow the controls they show; these are the
 // points where a settings file has set them all.
-void TfrmMain::RedrawHistoryPicker() {}
-void TfrmMain::RedrawForecastTable() {}
+void TfrmMain::RedrawHistoryPicker() { FPreviews->RedrawHistoryPicker(); }
+void TfrmMain::RedrawForecastTable() { FPreviews->RedrawForecastTable(); }
 
 // Until the history manager's page lists the files, reloading keeps the history
 // folder in place, which the first start thereby creates.

@@ -23,6 +23,7 @@ class QTabWidget;
 class TGroupPanel;
 class TNumEdit;
 class TRadioGroup;
+class TSettingsPreviews;
 
 // The main window. Its settings pages are the only store of the current settings:
 // the get operations build the records from the controls, the set operations put
@@ -93,8 +94,10 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   void FormClose();
 
   // --- What the settings store asks of the window.
+  // The live previews of "Visual Settings" (their own class, created with the window).
   void RedrawHistoryPicker() override;
   void RedrawForecastTable() override;
+  TSettingsPreviews *Previews() const { return FPreviews; }
   void SetHistFileItems(const QStringList &Items) override;
   void SelectHistFile(int32_t Index) override;
   void SetBetSystemItems(const QStringList &Items) override;
@@ -205,4 +208,5 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // Tracked apart from the window state, which a minimized window may not keep.
   bool FMaximizedBeforeMinimized = false;
   bool FCloseErrorShown = false;
+  TSettingsPreviews *FPreviews = nullptr;
 };

@@ -1,0 +1,112 @@
+#include "Number.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "RTableGeometry.h"
+
+namespace {
+
+const QColor BorderColor(0x80, 0x80, 0x80);
+const QColor TextColor(0xFF, 0xFF, 0xFF);
+const QColor HoverColor(0xFF, 0xFF, 0x00);
+constexpr int32_t LoneCellSize = 20;
+
+}  // namespace
+
+int PixelSizeForHeight(const QFont &Base, int Height) {
+  // Every cell of a table asks for the same few heights on every layout.
+  static QHash<QString, int> cache;
+  const QString key = Base.key() + QLatin1Char('/') + QString::number(Height);
+  const auto found = cache.constFind(key);
+  if (found != cache.constEnd()) return *found;
+  QFont font = Base;
+  int size = std::max(1, Height);
+  for (; size > 1; --size) {
+    font.setPixelSize(size);
+    if (QFontMetrics(font).height() <= Height) break;
+  }
+  cache.insert(key, size);
+  return size;
+}
+
+TNumber::TNumber(QWidget *Parent) : THtmlLabel(QString(), Parent) {
+  setMouseTracking(false);
+  setContentsMargins(1, 1, 1, 1);
+  SetAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  SetFontColor(TextColor);
+  SetN(-1);
+  SetCellSize(LoneCellSize, LoneCellSize);
+}
+
+void TNumber::SetN(int32_t Value) {
+  FN = Value;
+  SetHtml(NumberCellText(Value));
+  const uint32_t color = NumberCellColor(Value, FColor);
+  if (color != FColor) {
+    FColor = color;
+    update();
+  }
+}
+
+void TNumber::SetCellSize(int32_t W, int32_t H) {
+  resize(W, H);
+  const int32_t height = CellFontHeight(W, H);
+  if (height == FFontHeight) return;
+  FFontHeight = height;
+  // The cell's own font, whatever its parent's.
+  QFont font = QApplication::font();
+  font.setFamily(font.family());
+  font.setBold(true);
+  font.setPixelSize(PixelSizeForHeight(font, height));
+  setFont(font);
+}
+
+void TNumber::SetFontColor(const QColor &Color) {
+  FFontColor = Color;
+  QPalette pal = palette();
+  pal.setColor(QPalette::All, QPalette::WindowText, Color);
+  setPalette(pal);
+}
+
+void TNumber::paintEvent(QPaintEvent *Event) {
+  {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(FColor));
+    painter.setPen(BorderColor);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  THtmlLabel::paintEvent(Event);
+}
+
+void TNumber::enterEvent(QEnterEvent *Event) {
+  SetFontColor(HoverColor);
+  THtmlLabel::enterEvent(Event);
+}
+
+void TNumber::leaveEvent(QEvent *Event) {
+  SetFontColor(TextColor);
+  THtmlLabel::leaveEvent(Event);
+}
+
+void TNumber::mousePressEvent(QMouseEvent *Event) {
+  FPressed = Event->button() == Qt::LeftButton;
+  Event->accept();
+}
+
+void TNumber::mouseReleaseEvent(QMouseEvent *Event) {
+  const bool click =
+      FPressed && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
+  FPressed = false;
+  Event->accept();
+  // The click may end in a handler that frees this cell: nothing after it.
+  if (click) emit Click();
+}
+
+// Cells hold no links: the pointing cursor that the table gives them stays.
+void TNumber::mouseMoveEvent(QMouseEvent *Event) { QWidget::mouseMoveEvent(Event); }
