@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <cerrno>
 #include <vector>
@@ -30,10 +31,23 @@ struct TLine {
   QString Value;  // a key's value
 };
 
+// Where one section's lines stand, so that a run of writes to one section (a
+// plug-in writing a thousand steps) finds each key at once instead of scanning
+// the section for every write. Valid only while nothing else moves lines.
+struct TSectionIndex {
+  bool Valid = false;
+  QString Section;  // case-folded
+  qsizetype Header = -1;
+  qsizetype End = -1;              // first line after the section
+  qsizetype LastKey = -1;          // where a new key goes after
+  QHash<QString, qsizetype> Keys;  // case-folded name -> its first line
+};
+
 struct TText {
   bool Bom = false;
   QByteArray Eol = QByteArrayLiteral("\r\n");  // for lines this object adds
   std::vector<TLine> Lines;
+  mutable TSectionIndex Index;
 };
 
 struct TOp {
@@ -140,14 +154,35 @@ qsizetype SectionEnd(const TText &Text, qsizetype Header) {
   return qsizetype(i);
 }
 
+// The index of Section, built when the index holds another section.
+const TSectionIndex &IndexOf(const TText &Text, const QString &Section) {
+  TSectionIndex &index = Text.Index;
+  const QString folded = Section.toCaseFolded();
+  if (index.Valid && index.Section == folded) return index;
+  index = TSectionIndex{};
+  index.Valid = true;
+  index.Section = folded;
+  index.Header = FindSection(Text, Section);
+  if (index.Header < 0) return index;
+  index.End = SectionEnd(Text, index.Header);
+  index.LastKey = index.Header;
+  // Walked backwards so that of a name written twice the first line counts.
+  for (qsizetype i = index.End - 1; i > index.Header; --i) {
+    const TLine &line = Text.Lines[size_t(i)];
+    if (line.Kind != lkKey) continue;
+    if (index.LastKey == index.Header) index.LastKey = i;
+    index.Keys[line.Name.toCaseFolded()] = i;
+  }
+  return index;
+}
+
+void Invalidate(const TText &Text) { Text.Index.Valid = false; }
+
 const TLine *FindKey(const TText &Text, const QString &Section, const QString &Ident) {
-  const qsizetype header = FindSection(Text, Section);
-  if (header < 0) return nullptr;
-  const qsizetype end = SectionEnd(Text, header);
-  for (qsizetype i = header + 1; i < end; ++i)
-    if (Text.Lines[size_t(i)].Kind == lkKey && SameName(Text.Lines[size_t(i)].Name, Ident))
-      return &Text.Lines[size_t(i)];
-  return nullptr;
+  const TSectionIndex &index = IndexOf(Text, Section);
+  if (index.Header < 0) return nullptr;
+  const auto it = index.Keys.constFind(Ident.toCaseFolded());
+  return it == index.Keys.cend() ? nullptr : &Text.Lines[size_t(*it)];
 }
 
 TLine MakeLine(const QString &Content, const QByteArray &Eol) {
@@ -168,36 +203,40 @@ void Apply(TText &Text, const TOp &Op) {
   switch (Op.Kind) {
     case opWrite: {
       const QString content = Op.Ident + QLatin1Char('=') + Op.Value;
-      qsizetype header = FindSection(Text, Op.Section);
-      if (header < 0) {
+      const TSectionIndex &index = IndexOf(Text, Op.Section);
+      if (index.Header < 0) {
         InsertLine(Text, Text.Lines.size(),
                    MakeLine(QLatin1Char('[') + Op.Section + QLatin1Char(']'), Text.Eol));
         InsertLine(Text, Text.Lines.size(), MakeLine(content, Text.Eol));
+        Invalidate(Text);
         return;
       }
-      const qsizetype end = SectionEnd(Text, header);
-      qsizetype lastKey = header;
-      for (qsizetype i = header + 1; i < end; ++i) {
-        TLine &line = Text.Lines[size_t(i)];
-        if (line.Kind != lkKey) continue;
-        if (SameName(line.Name, Op.Ident)) {
-          if (line.Value == Op.Value) return;
-          // The key keeps its spelling in the file; only the value changes.
-          TLine replaced = MakeLine(line.Name + QLatin1Char('=') + Op.Value, line.Eol);
-          line = std::move(replaced);
-          return;
-        }
-        lastKey = i;
+      const auto it = index.Keys.constFind(Op.Ident.toCaseFolded());
+      if (it != index.Keys.cend()) {
+        TLine &line = Text.Lines[size_t(*it)];
+        if (line.Value == Op.Value) return;
+        // The key keeps its spelling in the file; only the value changes.
+        TLine replaced = MakeLine(line.Name + QLatin1Char('=') + Op.Value, line.Eol);
+        line = std::move(replaced);
+        return;
       }
-      InsertLine(Text, size_t(lastKey + 1), MakeLine(content, Text.Eol));
+      // A new key goes after the section's last key: no key of the section moves.
+      const qsizetype at = index.LastKey + 1;
+      InsertLine(Text, size_t(at), MakeLine(content, Text.Eol));
+      TSectionIndex &grown = Text.Index;
+      grown.Keys.insert(Op.Ident.toCaseFolded(), at);
+      grown.LastKey = at;
+      grown.End += 1;
       return;
     }
     case opEraseSection:
+      Invalidate(Text);
       for (qsizetype header = FindSection(Text, Op.Section); header >= 0;
            header = FindSection(Text, Op.Section))
         Text.Lines.erase(Text.Lines.begin() + header, Text.Lines.begin() + SectionEnd(Text, header));
       return;
     case opDeleteKey: {
+      Invalidate(Text);
       const qsizetype header = FindSection(Text, Op.Section);
       if (header < 0) return;
       const qsizetype end = SectionEnd(Text, header);
