@@ -1,5 +1,6 @@
 #include "ForecastGrid.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -11,24 +12,38 @@
 
 namespace {
 
-// Blank pixels between a heading cell's border and its text.
+// Blank pixels between a cell's border and its text.
 constexpr int HeadingTextMargin = 2;
+constexpr int CellTextMargin = 2;
 
-// Draws a cell over the look's background and adds the look's lines.
+// Draws a cell in the look's colours through the shared HTML renderer: every
+// text centred vertically, and horizontally unless its paragraph says otherwise.
+// The grid draws the lines between cells itself, in one pass.
 class TForecastCellDelegate : public THtmlDelegate {
  public:
   explicit TForecastCellDelegate(TForecastGrid *Grid) : THtmlDelegate(Grid), FGrid(Grid) {}
 
   void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override {
     const TGridLookColors &look = GridLookColors(FGrid->Look());
-    Painter->fillRect(Option.rect, look.Banding && Index.row() % 2 == 1 ? look.Band : look.Cell);
-    THtmlDelegate::paint(Painter, Option, Index);
-    Painter->save();
-    Painter->setPen(look.Line);
-    const QRect r = Option.rect;
-    Painter->drawLine(r.bottomLeft(), r.bottomRight());
-    if (FGrid->VerticalLines()) Painter->drawLine(r.topRight(), r.bottomRight());
-    Painter->restore();
+    const bool selected = Option.state & QStyle::State_Selected;
+    Painter->fillRect(Option.rect, selected ? look.Selection
+                                            : (look.Banding && Index.row() % 2 == 1 ? look.Band : look.Cell));
+    const TForecastGridModel *grid = FGrid->GridModel();
+    const int32_t row = Index.row() + FGrid->ItemModel()->HeadingRows();
+    const QString html = grid->CellHtml(Index.column(), row);
+    if (html.isEmpty()) return;
+    const QFont &font = FGrid->CellFont(grid->CellFontSize(Index.column(), row));
+    const QRectF rect = QRectF(Option.rect).adjusted(CellTextMargin, 0, -CellTextMargin, 0);
+    // Clipping costs more than the text itself; only a text larger than its cell needs it.
+    const QSizeF size = HtmlCellSize(html, font);
+    const bool clip = size.width() > rect.width() || size.height() > rect.height();
+    if (clip) {
+      Painter->save();
+      Painter->setClipRect(Option.rect);
+    }
+    PaintHtmlCell(*Painter, rect, html, font, Qt::AlignHCenter, Qt::AlignVCenter,
+                  selected ? look.SelectionText : look.Text);
+    if (clip) Painter->restore();
   }
 
  private:
@@ -310,5 +325,47 @@ void TForecastGrid::SetVerticalLines(bool Value) {
 }
 
 void TForecastGrid::SetFixedFont(const QFont &Font) { FHeader->setFont(Font); }
+
+const QFont &TForecastGrid::CellFont(int32_t Size) const {
+  if (Size <= 0) return font();
+  auto it = FCellFonts.find(Size);
+  if (it == FCellFonts.end()) {
+    QFont sized = font();
+    sized.setPointSize(Size);
+    it = FCellFonts.insert(Size, sized);
+  }
+  return *it;
+}
+
+void TForecastGrid::changeEvent(QEvent *Event) {
+  if (Event->type() == QEvent::FontChange) FCellFonts.clear();
+  QTableView::changeEvent(Event);
+}
+
+void TForecastGrid::paintEvent(QPaintEvent *Event) {
+  QTableView::paintEvent(Event);
+  const int rows = FItems->rowCount();
+  const int cols = FItems->columnCount();
+  if (rows == 0 || cols == 0) return;
+  const QRect area = viewport()->rect();
+  const int right = std::min(area.right(), columnViewportPosition(cols - 1) + columnWidth(cols - 1) - 1);
+  const int firstRow = std::max(0, rowAt(area.top()));
+  const int lastRow = rowAt(area.bottom()) < 0 ? rows - 1 : rowAt(area.bottom());
+  QPainter painter(viewport());
+  painter.setPen(GridLookColors(FLook).Line);
+  int bottom = area.top() - 1;
+  for (int r = firstRow; r <= lastRow; ++r) {
+    if (isRowHidden(r)) continue;
+    bottom = rowViewportPosition(r) + rowHeight(r) - 1;
+    painter.drawLine(area.left(), bottom, right, bottom);
+  }
+  if (!FVerticalLines) return;
+  const int firstCol = std::max(0, columnAt(area.left()));
+  const int lastCol = columnAt(area.right()) < 0 ? cols - 1 : columnAt(area.right());
+  for (int c = firstCol; c <= lastCol; ++c) {
+    const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+    painter.drawLine(x, area.top(), x, bottom);
+  }
+}
 
 QFont TForecastGrid::FixedFont() const { return FHeader->font(); }

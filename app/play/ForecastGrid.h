@@ -97,9 +97,14 @@ class TForecastGrid : public QTableView {
   // The heading's font; the cells use the grid's font.
   void SetFixedFont(const QFont &Font);
   QFont FixedFont() const;
+  // The grid's font at point size Size (the grid's own size for 0 or less).
+  const QFont &CellFont(int32_t Size) const;
 
  protected:
   void resizeEvent(QResizeEvent *Event) override;
+  void changeEvent(QEvent *Event) override;
+  // Cells, then the lines between rows (and columns) in one pass.
+  void paintEvent(QPaintEvent *Event) override;
   void currentChanged(const QModelIndex &Current, const QModelIndex &Previous) override;
 
  private:
@@ -121,4 +126,5 @@ class TForecastGrid : public QTableView {
   bool FApplying = false;
   bool FWriting = false;
   int32_t FResetCount = 0;
+  mutable QHash<int32_t, QFont> FCellFonts;
 };
