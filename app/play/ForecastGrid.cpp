@@ -274,10 +274,14 @@ void TForecastGrid::Refresh() {
   FHeader->SetHeight(std::max(0, headingHeight));
   FHeader->setVisible(headingHeight > 0);
 
-  const int32_t current = FGrid->CurrentRow() - heading;
-  if (current >= 0 && current < rows && cols > 0)
+  // Like a string grid's, the current row is always one below the heading: a
+  // grid that shrank below it, or a heading that grew over it, moves it.
+  if (rows > 0 && cols > 0) {
+    const int32_t current = std::clamp(FGrid->CurrentRow() - heading, 0, rows - 1);
+    if (current + heading != FGrid->CurrentRow()) WriteBack([&] { FGrid->SetCurrentRow(current + heading); });
     selectionModel()->setCurrentIndex(FItems->index(current, 0),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
   updateGeometries();
   verticalScrollBar()->setValue(vertical);
   horizontalScrollBar()->setValue(horizontal);

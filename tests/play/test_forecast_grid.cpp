@@ -181,3 +181,16 @@ TEST_F(ForecastGridTest, LooksByIndex) {
           << a << " " << b;
     }
 }
+
+// As in a string grid, the heading is never the current row, and a grid that
+// shrank moves the current row onto its last row.
+TEST_F(ForecastGridTest, CurrentRowStaysBelowTheHeading) {
+  Redraw(ForecastRows(5, 4));
+  EXPECT_EQ(FModel.CurrentRow(), 1);
+  EXPECT_EQ(FGrid.currentIndex().row(), 0);
+  FGrid.setCurrentIndex(FGrid.ItemModel()->index(4, 0));
+  EXPECT_EQ(FModel.CurrentRow(), 5);
+  Redraw(ForecastRows(3, 4));
+  EXPECT_EQ(FModel.CurrentRow(), 3);
+  EXPECT_EQ(FGrid.currentIndex().row(), 2);
+}
