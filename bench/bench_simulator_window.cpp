@@ -3,6 +3,7 @@
 // a million spins against the plain cost of writing the same bytes.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -91,7 +93,7 @@ struct TWindowRun {
   TClock::duration engineTime{};
   double runSeconds = 0;
 
-  explicit TWindowRun(int32_t Spins) {
+  explicit TWindowRun(int32_t Spins, TSimulatorTab Watched = tabResults) {
     window.resize(1280, 900);
     window.show();
     window.UpdateView();
@@ -109,6 +111,7 @@ struct TWindowRun {
     done.start(5);
     const auto t0 = TClock::now();
     window.btnStartClick();
+    window.ShowTab(Watched);  // START brings "Results" to the front; the user may look elsewhere
     loop.exec();
     window.FlushDisplay();
     window.repaint();
@@ -117,10 +120,10 @@ struct TWindowRun {
   }
 };
 
-void SimulatorWindow_Run_100k(benchmark::State &state) {
+void RunInWindow(benchmark::State &state, TSimulatorTab Watched) {
   double ui = 0, engine = 0, bets = 0, total = 0;
   for (auto _ : state) {
-    TWindowRun run(WindowRunSpins);
+    TWindowRun run(WindowRunSpins, Watched);
     total = run.runSeconds;
     engine = Seconds(run.engineTime);
     bets = Seconds(run.settings.Bets.Spent);
@@ -131,7 +134,14 @@ void SimulatorWindow_Run_100k(benchmark::State &state) {
   state.counters["engine_us_per_spin"] = engine * 1e6 / WindowRunSpins;
   state.counters["total_us_per_spin"] = total * 1e6 / WindowRunSpins;
 }
+
+// The run watched on the results grid, as START leaves it.
+void SimulatorWindow_Run_100k(benchmark::State &state) { RunInWindow(state, tabResults); }
 BENCHMARK(SimulatorWindow_Run_100k)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same run watched on the chart, which then redraws at the screen's pace.
+void SimulatorWindow_Run_100k_Chart(benchmark::State &state) { RunInWindow(state, tabCharts); }
+BENCHMARK(SimulatorWindow_Run_100k_Chart)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Page 1 and page 2 in turn, each a full page of 1000 rows, painted at once.
 void ResultsPage_Switch(benchmark::State &state) {
@@ -191,22 +201,51 @@ void Export_1M(benchmark::State &state) {
   const QString name = dir.filePath(QStringLiteral("export.csv"));
   double exportSeconds = 0, plainSeconds = 0;
   int64_t bytes = 0;
+  // The floor: the same number of bytes in one write, through the same
+  // temporary file, sync and rename. Every timed write starts with the disk's
+  // earlier work done (sync), so that none pays for another's pages.
+  auto plainWrite = [&](int64_t Bytes) {
+    const QByteArray plain(Bytes, 'x');
+    ::sync();
+    const auto t0 = TClock::now();
+    Rovcore::WriteFileAtomic(name, plain);
+    const double seconds = Seconds(TClock::now() - t0);
+    QFile::remove(name);
+    return seconds;
+  };
   for (auto _ : state) {
+    state.PauseTiming();
+    ::sync();
+    state.ResumeTiming();
     const auto t0 = TClock::now();
     ExportResults(data.View(), name);
     exportSeconds = Seconds(TClock::now() - t0);
     bytes = QFileInfo(name).size();
     QFile::remove(name);
-    // The floor: the same number of bytes in one write, through the same
-    // temporary file, sync and rename.
     state.PauseTiming();
-    const QByteArray plain(bytes, 'x');
+    plainSeconds = std::min(plainWrite(bytes), plainWrite(bytes));
     state.ResumeTiming();
-    const auto t1 = TClock::now();
-    Rovcore::WriteFileAtomic(name, plain);
-    plainSeconds = Seconds(TClock::now() - t1);
-    QFile::remove(name);
   }
+  // The export's own work apart from the disk: the processor time of the same
+  // export into a device that drops what it is given.
+  class TDropDevice final : public QIODevice {
+   public:
+    TDropDevice() { open(WriteOnly | Unbuffered); }
+
+   protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 Size) override { return Size; }
+  };
+  Rovcore::SetAtomicFileSinkHook(
+      [](QIODevice *) -> std::unique_ptr<QIODevice> { return std::make_unique<TDropDevice>(); });
+  timespec c0{}, c1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+  ExportResults(data.View(), name);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+  const double formatSeconds = double(c1.tv_sec - c0.tv_sec) + double(c1.tv_nsec - c0.tv_nsec) * 1e-9;
+  Rovcore::SetAtomicFileSinkHook({});
+  QFile::remove(name);
+  state.counters["format_cpu_s"] = formatSeconds;
   state.counters["file_MB"] = double(bytes) / 1e6;
   state.counters["export_s"] = exportSeconds;
   state.counters["plain_write_s"] = plainSeconds;

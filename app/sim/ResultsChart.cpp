@@ -42,6 +42,10 @@ TResultsChart::TResultsChart(QWidget *Parent) : QCustomPlot(Parent) {
   legend->setVisible(false);
   axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
 
+  // Lines of up to a million points are redrawn several times a second during
+  // a run: joins drawn the fast way cost a fraction of the exact ones.
+  setPlottingHint(QCP::phFastPolylines, true);
+
   FPnL = addGraph();
   FPnL->setName(QStringLiteral("P&L"));
   FPnL->setPen(QPen(PnLColor, PnLWidth));

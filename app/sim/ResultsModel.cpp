@@ -31,10 +31,12 @@ void TResultsModel::SetRun(const TSimulation *Run) {
   emit dataChanged(index(0, 0), index(ResultsRowsPerPage - 1, ResultsColCount - 1), {Qt::DisplayRole});
 }
 
-void TResultsModel::PublishChanges() {
+void TResultsModel::PublishChanges(int32_t First, int32_t Last) {
   const TResultsGridRows::TRange range = FRows.TakeChanged();
-  if (range.First > range.Last) return;
-  emit dataChanged(index(range.First, 0), index(range.Last, ResultsColCount - 1), {Qt::DisplayRole});
+  const int32_t first = std::max(range.First, First);
+  const int32_t last = std::min(range.Last, Last);
+  if (first > last) return;
+  emit dataChanged(index(first, 0), index(last, ResultsColCount - 1), {Qt::DisplayRole});
 }
 
 int TResultsModel::rowCount(const QModelIndex &Parent) const {

@@ -25,8 +25,11 @@ class TResultsModel : public QAbstractTableModel {
   const TSimulation *Run() const { return FRun; }
   TResultsGridRows &Rows() { return FRows; }
   const TResultsGridRows &Rows() const { return FRows; }
-  // Tells the view about the rows set or cleared since the last call.
-  void PublishChanges();
+  // Tells the view about the rows set or cleared since the last call that lie
+  // within data rows First to Last (those on screen); the view reads the others
+  // when they scroll into sight. A repaint costs a whole screen of cells, so rows
+  // out of sight must not trigger one.
+  void PublishChanges(int32_t First = 0, int32_t Last = ResultsRowsPerPage - 1);
 
   int rowCount(const QModelIndex &Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex &Parent = QModelIndex()) const override;

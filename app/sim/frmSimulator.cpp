@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <deque>
 
 #include "AtomicFile.h"
 #include "CustomBetSystem.h"
@@ -84,6 +85,12 @@ QPushButton *NewButton(const QString &Name, const QString &Caption, int Width, Q
   return button;
 }
 
+// The width Html takes in Label's font, margins included.
+int HtmlWidth(const THtmlLabel *Label, const QString &Html) {
+  const QMargins m = Label->contentsMargins();
+  return int(std::ceil(HtmlCellSize(Html, Label->font()).width())) + m.left() + m.right() + 2;
+}
+
 QFrame *NewBar(const QString &Name, int Height, bool Framed, QWidget *Parent) {
   auto *bar = new QFrame(Parent);
   bar->setObjectName(Name);
@@ -107,6 +114,50 @@ QString ExceptionText(std::exception_ptr Error) {
 }
 
 }  // namespace
+
+// The run's notifications, queued on the window's event loop. One queued call
+// per notification costs about 1.4 microseconds in the event loop (a wake-up and
+// a poll of the event dispatcher), as much as all the window's updates of a
+// spin together; so one queued call delivers the notifications of up to a few
+// milliseconds, in order, each after the call that posted it has returned. The
+// run yields to the user interface twice per spin meanwhile, so clicks, timers
+// and painting keep their pace.
+class TBatchedPoster final : public TMessagePoster {
+ public:
+  explicit TBatchedPoster(QObject *Receiver) : FQueued(Receiver) {}
+
+  void Post(std::function<void()> Handler) override {
+    FPending.push_back(std::move(Handler));
+    if (!FDraining && !FDrainQueued) QueueDrain();
+  }
+
+ private:
+  // After this long the batch gives the event loop a turn of its own.
+  static constexpr std::chrono::milliseconds BatchBudget{8};
+
+  void QueueDrain() {
+    FDrainQueued = true;
+    FQueued.Post([this] { Drain(); });
+  }
+  void Drain() {
+    FDrainQueued = false;
+    FDraining = true;
+    const auto until = std::chrono::steady_clock::now() + BatchBudget;
+    while (!FPending.empty()) {
+      auto handler = std::move(FPending.front());
+      FPending.pop_front();
+      handler();  // the window's handlers show their own errors
+      if (std::chrono::steady_clock::now() >= until) break;
+    }
+    FDraining = false;
+    if (!FPending.empty()) QueueDrain();
+  }
+
+  TQueuedPoster FQueued;
+  std::deque<std::function<void()>> FPending;
+  bool FDraining = false;
+  bool FDrainQueued = false;
+};
 
 // Counts a call into the run (or its engine) for as long as it is on the stack;
 // the last one to return frees a run that a close released meanwhile.
@@ -154,7 +205,7 @@ TfrmSimulator::TfrmSimulator(ISettingsSource &Settings, QWidget *Parent)
   setFont(tahoma);
   resize(ClientWidth, ClientHeight);
 
-  FOwnPoster = std::make_unique<TQueuedPoster>(this);
+  FOwnPoster = std::make_unique<TBatchedPoster>(this);
   FPoster = FOwnPoster.get();
 
   auto *layout = new QVBoxLayout(this);
@@ -383,8 +434,10 @@ void TfrmSimulator::BuildResultsPage() {
   pager->setSpacing(2);
   lblTotalSpins = new THtmlLabel(Rovcore::Format(untStrings::rsSpinsSimulated, {int64_t(0)}), pnlResResults);
   lblTotalSpins->setObjectName(QStringLiteral("lblTotalSpins"));
-  // The widths suit the window's font; a wider substitute font widens the label.
-  lblTotalSpins->setMinimumWidth(118);
+  // The widths suit the window's font; a wider substitute font widens the
+  // labels to their longest texts.
+  lblTotalSpins->setFixedWidth(std::max(
+      118, HtmlWidth(lblTotalSpins, Rovcore::Format(untStrings::rsSpinsSimulated, {int64_t(1000000)}))));
   btnResFirstPage =
       NewButton(QStringLiteral("btnResFirstPage"), QStringLiteral("First Page"), 66, pnlResResults);
   btnResPrevPage = NewButton(QStringLiteral("btnResPrevPage"), QStringLiteral("<<"), 33, pnlResResults);
@@ -399,7 +452,9 @@ void TfrmSimulator::BuildResultsPage() {
   lblResTotalPages =
       new THtmlLabel(Rovcore::Format(untStrings::rsPageOf, {int64_t(0), int64_t(0)}), pnlResResults);
   lblResTotalPages->setObjectName(QStringLiteral("lblResTotalPages"));
-  lblResTotalPages->setMinimumWidth(108);
+  lblResTotalPages->setFixedWidth(std::max(
+      108,
+      HtmlWidth(lblResTotalPages, Rovcore::Format(untStrings::rsPageOf, {int64_t(1000), int64_t(1000)}))));
   pager->addWidget(lblTotalSpins);
   pager->addWidget(btnResFirstPage);
   pager->addWidget(btnResPrevPage);
@@ -844,7 +899,7 @@ void TfrmSimulator::ShowResultsPage() {
     for (int32_t s = first; s <= last; ++s) FSimulation->DrawResulsRow(s, s - first + ResultsFirstDataRow);
   }
   // A page turned by the user shows at once, not at the next flush.
-  FResultsModel->PublishChanges();
+  PublishGridChanges();
   lblResTotalPages->SetHtml(
       Rovcore::Format(untStrings::rsPageOf, {int64_t(FResCurPage), int64_t(FResTotalPages)}));
   FPagerTextDirty = false;
@@ -912,6 +967,17 @@ void TfrmSimulator::FlushDisplay() {
     lblStats->SetHtml(FSimulation->StatsLine());
     FStatsDirty = false;
   }
-  FResultsModel->PublishChanges();
+  PublishGridChanges();
   chrtResults->Replot();
+}
+
+void TfrmSimulator::PublishGridChanges() {
+  if (!grdRes->isVisible()) {
+    FResultsModel->PublishChanges(0, -1);  // painted afresh when the tab is shown
+    return;
+  }
+  const int first = grdRes->rowAt(0);
+  int last = grdRes->rowAt(grdRes->viewport()->height() - 1);
+  if (last < 0) last = ResultsRowsPerPage - 1;
+  FResultsModel->PublishChanges(std::max(first, 0), last);
 }

@@ -232,6 +232,7 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   void FormClose();
   void ApplyReplayEnables();
   void ScheduleFlush();
+  void PublishGridChanges();
   void ShowError(std::exception_ptr Error);
   void ShowMessage(int Type, const QString &Text);
   void SetResCurPage(int32_t Page);

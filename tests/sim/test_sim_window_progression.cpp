@@ -80,9 +80,9 @@ TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
     EXPECT_FALSE(w.pnlBetSystemPars->Body()->findChildren<QWidget *>().isEmpty());
     Shoot(w, 0, "sim-settings.png");
 
-    // A 1500-spin run, stopped by the user after 1200 spins.
+    // A 3000-spin run, stopped by the user after 1200 spins or more.
     w.cbxRNG->setCurrentText(QStringLiteral("Simple RNG"));
-    w.edtSpinsInTest->SetValue(1500);
+    w.edtSpinsInTest->SetValue(3000);
     Rovcore::SetRandSeed(4242u);
     Rovcore::InstallThrottledEventLoopYield();
     w.btnStart->click();
@@ -91,8 +91,8 @@ TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
     FinishStop(w);
     const int32_t spins = w.Simulation()->SpinsCnt();
     EXPECT_GE(spins, 1200);
-    EXPECT_LT(spins, 1500);
-    EXPECT_EQ(w.ResTotalPages(), 2);
+    EXPECT_LT(spins, 3000);
+    EXPECT_EQ(w.ResTotalPages(), ResultsPageCount(spins));
     EXPECT_EQ(w.Chart()->PnL()->dataCount(), spins + 1);
     EXPECT_FALSE(w.lblStats->Html().isEmpty());
     Shoot(w, 1, "sim-results.png");

@@ -180,9 +180,7 @@ TEST(ResultsExport, SpinLine) {
   a.totalBets = {1};
   a.results = {35};
   a.totals = {35};
-  TFixed2Cache cache;
-  QString line;
-  AppendExportLine(line, a.View(), 0, cache);
+  QString line = ExportSpinLine(a.View(), 0);
   QString expected = QStringLiteral("1");
   for (int n = 0; n <= 36; ++n) expected += n == 17 ? QStringLiteral(";1.00") : QStringLiteral(";0.00");
   expected += QStringLiteral(";1.00;17;35.00;35.00");
@@ -191,8 +189,7 @@ TEST(ResultsExport, SpinLine) {
   // Negative and zero results, and a value that rounds to zero.
   a.results = {-3.5};
   a.totals = {-0.001};
-  line.clear();
-  AppendExportLine(line, a.View(), 0, cache);
+  line = ExportSpinLine(a.View(), 0);
   EXPECT_TRUE(line.endsWith(QStringLiteral(";17;-3.50;0.00"))) << line.toStdString();
 }
 
@@ -206,6 +203,21 @@ TEST(ResultsExport, Fixed2CacheGivesTheFormatterText) {
   }
   EXPECT_EQ(cache.Text(-0.0), QStringLiteral("0.00"));
   EXPECT_EQ(cache.Text(0.0), QStringLiteral("0.00"));
+  // Texts longer than a slot holds come through whole.
+  EXPECT_EQ(cache.Text(1e40), Rovcore::FormatFixed2(1e40));
+  EXPECT_EQ(cache.Text(-1e300), Rovcore::FormatFixed2(-1e300));
+  EXPECT_EQ(cache.Text(12.5), QStringLiteral("12.50"));
+}
+
+TEST(ResultsExport, HugeValuesMakeLongLines) {
+  // Far beyond any stake, but a bet system's answer is taken as it is.
+  TArrays a = MakeArrays(1);
+  for (double &b : a.bets[0]) b = 1e300;
+  a.totalBets[0] = 3.7e301;
+  const QString line = ExportSpinLine(a.View(), 0);
+  EXPECT_EQ(line.count(QLatin1Char(';')), 41);
+  EXPECT_TRUE(line.startsWith(QStringLiteral("1;") + Rovcore::FormatFixed2(1e300) + QLatin1Char(';')));
+  EXPECT_GT(line.size(), 37 * 300);
 }
 
 TEST(ResultsExport, FileBytes) {
