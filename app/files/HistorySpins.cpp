@@ -1,9 +1,12 @@
 #include "HistorySpins.h"
 
+#include <sys/file.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "Strings.h"
 
@@ -67,6 +70,15 @@ void ReadHistoryFile(QIODevice &Device, THistory &Spins, int32_t &w) {
   }
 }
 
+// Whether another open of the file holds the play window's exclusive lock. The
+// shared lock taken for the test is given back at once, so a play window that
+// creates its file in this instant is never kept waiting.
+bool FileLocked(QFile &File) {
+  if (::flock(File.handle(), LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+  ::flock(File.handle(), LOCK_UN);
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<QIODevice> OpenHistoryFile(const QString &Path) {
@@ -74,7 +86,13 @@ std::unique_ptr<QIODevice> OpenHistoryFile(const QString &Path) {
   auto file = std::make_unique<QFile>(Path);
   // Unbuffered: the reader seeks backwards, which would refill a read-ahead buffer every time.
   if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
+  if (FileLocked(*file)) return nullptr;
   return file;
+}
+
+bool HistoryFileInUse(const QString &Path) {
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && FileLocked(file);
 }
 
 TManualHistoryText SetManualHistoryTextProvider(TManualHistoryText Provider) {

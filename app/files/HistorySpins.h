@@ -26,8 +26,15 @@ using THistoryReader = std::function<std::unique_ptr<QIODevice>(const QString &P
 // Replaces the reader (tests inject failing devices); an empty function restores
 // the default. Returns the reader before.
 THistoryReader SetHistoryReader(THistoryReader Reader);
-// The default reader.
+// The default reader. A file that a play window holds open for its session (it
+// keeps an exclusive advisory lock on it) cannot be opened, like a file in use.
 std::unique_ptr<QIODevice> OpenHistoryFile(const QString &Path);
+
+// Whether a play window holds the history file Path open for its session: its
+// exclusive advisory lock refuses a shared one. The lock is only tested, never
+// kept. A file that cannot be opened is not in use. Deleting such a file must be
+// refused: the play window would go on saving into a file without a name.
+bool HistoryFileInUse(const QString &Path);
 
 // Reads the newest Count spins (or fewer) of Source into Spins, oldest first, gives
 // Spins exactly that length and returns it. Sources:
@@ -39,6 +46,6 @@ std::unique_ptr<QIODevice> OpenHistoryFile(const QString &Path);
 // - any other text: the one history file of that name in the history folder (a name
 //   with a '/' names no history file and gives nothing).
 // A byte above 36 in a history file is no roulette number and is skipped. A file that
-// cannot be opened is skipped; one that fails in the middle keeps the spins read
-// before the failure (its newest ones), and the next file follows. Nothing is reported.
+// cannot be opened, or that a play window holds open, is skipped; one that fails in the middle keeps the
+// spins read before the failure (its newest ones), and the next file follows. Nothing is reported.
 int32_t LoadHistorySpins(int32_t Count, const QString &Source, THistory &Spins);

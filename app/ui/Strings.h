@@ -85,6 +85,12 @@ inline const QString rsSaveSpinsTitle = QStringLiteral("Save spins to a file?");
 inline const QString rsSaveSpinsQuestion =
     QStringLiteral("There are %d unsaved spins in the buffer. Do you want to save them to a file?");
 inline const QString rsSaveSpinsCommand = QStringLiteral("Save %d unsaved spins to a file");
+// The session history file could not be created or written: its name and the system's reason.
+inline const QString rsHistFileCreateError = QStringLiteral("Cannot create file \"%s\". %s");
+inline const QString rsHistFileWriteError = QStringLiteral("Cannot write to file \"%s\". %s");
+// Added below that error when the play window closes with spins that could not be saved.
+inline const QString rsUnsavedSpinsInDetails =
+    QStringLiteral("The spins that could not be saved are listed in the details.");
 // A number cell of the roulette table, and the cell that holds no number.
 inline const QString rsNumberCell = QStringLiteral("<P align=\"center\">%d</P>");
 inline const QString rsNumberUnknown = QStringLiteral("<P align=\"center\">?\?</P>");

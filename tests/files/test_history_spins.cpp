@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <QBuffer>
@@ -216,5 +217,33 @@ TEST_F(HistorySpins, LongFilesMatchAPlainReader) {
   for (qint64 failAfter : {0, 1, 5000, 4095, 4097}) {
     TInjectedReader failing(QStringLiteral(".hrv"), failAfter);
     EXPECT_EQ(Load(9000, AutoOne), oracle(9000, failAfter)) << failAfter;
+  }
+}
+
+// A play window keeps an exclusive advisory lock on its open session file. Such a
+// file is skipped like one that cannot be opened; a shared lock hides nothing.
+TEST_F(HistorySpins, AFileHeldByAPlayWindowIsSkipped) {
+  WriteSpins(QStringLiteral("2013_01_01_00_00_00.hrv"), {1, 2});
+  WriteSpins(QStringLiteral("2013_01_02_00_00_00.hrv"), {3, 4});
+  const QString newest = History() + QStringLiteral("2013_01_02_00_00_00.hrv");
+  QFile held(newest);
+  ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+  struct TCase {
+    int Lock;
+    THistory Some, One, Named;
+    bool InUse;
+  };
+  const TCase cases[] = {
+      {LOCK_EX, {1, 2}, {}, {}, true},
+      {LOCK_SH, {1, 2, 3, 4}, {3, 4}, {3, 4}, false},
+      {LOCK_UN, {1, 2, 3, 4}, {3, 4}, {3, 4}, false},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Lock);
+    ASSERT_EQ(::flock(held.handle(), c.Lock | LOCK_NB), 0);
+    EXPECT_EQ(Load(10, AutoSome), c.Some);
+    EXPECT_EQ(Load(10, AutoOne), c.One);
+    EXPECT_EQ(Load(10, QStringLiteral("2013_01_02_00_00_00.hrv")), c.Named);
+    EXPECT_EQ(HistoryFileInUse(newest), c.InUse);
   }
 }

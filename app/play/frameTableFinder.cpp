@@ -1,0 +1,301 @@
+#include "frameTableFinder.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "ForecastGrid.h"
+#include "NumberFormat.h"
+#include "PlayMessageBox.h"
+#include "SpinsClipboard.h"
+#include "SpinsCodec.h"
+#include "Strings.h"
+#include "TableFinderRules.h"
+#include "frameHistoryPicker.h"
+#include "frameRTable.h"
+#include "lstHist.h"
+
+TframeTableFinder::TframeTableFinder(QWidget *Parent)
+    // Queued calls go to the application object: the release they carry out
+    // destroys this frame, which must not be the receiver of the running call.
+    : QFrame(Parent), FPoster(QCoreApplication::instance()), FStop(FPoster) {
+  setObjectName(QStringLiteral("frameTableFinder1"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  // The splitter holds the grid and the picker panel; its handle, the border that
+  // the user moves, shows only while both do.
+  splitBott = new QSplitter(Qt::Vertical, this);
+  splitBott->setObjectName(QStringLiteral("splitBott"));
+  splitBott->setChildrenCollapsible(false);
+  layout->addWidget(splitBott);
+
+  sgForecast = new TForecastGrid(splitBott);
+  sgForecast->setObjectName(QStringLiteral("sgForecast"));
+  sgForecast->SetGridModel(&FGridView.Grid());
+  splitBott->addWidget(sgForecast);
+
+  bsSkinPanel1 = new QFrame(splitBott);
+  bsSkinPanel1->setObjectName(QStringLiteral("bsSkinPanel1"));
+  auto *panel = new QVBoxLayout(bsSkinPanel1);
+  panel->setContentsMargins(0, 0, 0, 0);
+  frameHistoryPicker1 = new TframeHistoryPicker(bsSkinPanel1);
+  panel->addWidget(frameHistoryPicker1);
+  splitBott->addWidget(bsSkinPanel1);
+  // The grid takes what the window gains or loses; the panel keeps its height.
+  splitBott->setStretchFactor(0, 1);
+  splitBott->setStretchFactor(1, 0);
+  bsSkinPanel1->hide();
+  connect(splitBott, &QSplitter::splitterMoved, this, [this] {
+    if (bsSkinPanel1->isVisible()) FPanelHeight = bsSkinPanel1->height();
+  });
+
+  popup = new QMenu(this);
+  popup->setObjectName(QStringLiteral("popup"));
+  mHideVTable = popup->addAction(QStringLiteral("Hide this table"));
+  mHideVTable->setObjectName(QStringLiteral("mHideVTable"));
+  mShowVTables = popup->addAction(QStringLiteral("Show all tables"));
+  mShowVTables->setObjectName(QStringLiteral("mShowVTables"));
+  connect(mHideVTable, &QAction::triggered, this, [this] { mHideVTableClick(); });
+  connect(mShowVTables, &QAction::triggered, this, [this] { mShowVTablesClick(); });
+  // Menus open without a nested event loop, so that no release can run while one
+  // of them is on the stack.
+  sgForecast->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(sgForecast, &QWidget::customContextMenuRequested, this, [this](const QPoint &Pos) {
+    popupPopup();
+    popup->popup(sgForecast->viewport()->mapToGlobal(Pos));
+  });
+
+  popupHistory = new QMenu(this);
+  popupHistory->setObjectName(QStringLiteral("popupHistory"));
+  mSaveSpins = popupHistory->addAction(SaveSpinsCaption(0));
+  mSaveSpins->setObjectName(QStringLiteral("mSaveSpins"));
+  mRestartSearch = popupHistory->addAction(QStringLiteral("Restart search"));
+  mRestartSearch->setObjectName(QStringLiteral("mRestartSearch"));
+  mCopySpins = popupHistory->addAction(QStringLiteral("Copy selected spins"));
+  mCopySpins->setObjectName(QStringLiteral("mCopySpins"));
+  mPasteSpins = popupHistory->addAction(QStringLiteral("Paste spins"));
+  mPasteSpins->setObjectName(QStringLiteral("mPasteSpins"));
+  connect(mSaveSpins, &QAction::triggered, this, [this] { mSaveSpinsClick(); });
+  connect(mRestartSearch, &QAction::triggered, this, [this] { mRestartSearchClick(); });
+  connect(mCopySpins, &QAction::triggered, this, [this] { mCopySpinsClick(); });
+  connect(mPasteSpins, &QAction::triggered, this, [this] { mPasteSpinsClick(); });
+  TlstHist *list = frameHistoryPicker1->lstHistory();
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &Pos) {
+    popupHistoryPopup();
+    popupHistory->popup(list->viewport()->mapToGlobal(Pos));
+  });
+
+  FZelkorCalc = std::make_unique<TZelkorCalc>();
+  FZelkorCalc->SetMode(mcmPlay);
+  FZelkorCalc->SetVisualizator(this);
+  frameHistoryPicker1->OnNewSpin = [this](uint8_t N) { DoNewSpin(N); };
+  PrepareGrid();
+}
+
+TframeTableFinder::~TframeTableFinder() {
+  Destroy();
+  frameHistoryPicker1->OnNewSpin = nullptr;
+}
+
+void TframeTableFinder::Run(const TPlaySettings &PlaySettings) {
+  FPlaySettings = PlaySettings;
+  frameHistoryPicker1->SetLastSpin(PlaySettings.HistSpinsVirtual + PlaySettings.HistSpinsReal);
+  if (EngineClosed()) return;
+  const TPlayStop::TCall call(FStop);
+  FZelkorCalc->SetPlaySettings(PlaySettings);
+  FZelkorCalc->Start();
+}
+
+void TframeTableFinder::SetVisualSettings(const TVisualSettings &Value) {
+  FVisualSettings = Value;
+  if (FZelkorCalc) FZelkorCalc->SetVisualSettings(Value);
+  sgForecast->SetLookIndex(Value.FTStyle);
+}
+
+void TframeTableFinder::Destroy() {
+  if (FDestroyed || FDestroying) return;
+  FDestroying = true;
+  if (!FManualSpins.empty()) {
+    const QString question = Rovcore::Format(untStrings::rsSaveSpinsQuestion, {int64_t(FManualSpins.size())});
+    if (MessageBoxYesNo(this, question, untStrings::rsSaveSpinsTitle)) {
+      QString error;
+      // The frame goes in any case: the spins that did not reach the file are
+      // shown, so that the user can still note them.
+      if (!::SaveManualSpins(FHistFile, FManualSpins, error))
+        ShowPlayError(this, error + QStringLiteral("\r\n") + untStrings::rsUnsavedSpinsInDetails,
+                      SpinsText(FManualSpins));
+    }
+  }
+  if (FZelkorCalc) FZelkorCalc->SetIsRunning(false);
+  // The menu's handlers call into the engine.
+  FHideTableClick = nullptr;
+  FShowTablesClick = nullptr;
+  FZelkorCalc.reset();
+  FManualSpins.clear();
+  FHistFile.Close();
+  FDestroyed = true;
+}
+
+bool TframeTableFinder::CreateHistFile() {
+  QString error;
+  if (FHistFile.CreateHistFile(error)) return true;
+  ShowPlayError(this, error);
+  return false;
+}
+
+bool TframeTableFinder::SaveManualSpins() {
+  QString error;
+  if (::SaveManualSpins(FHistFile, FManualSpins, error)) return true;
+  ShowPlayError(this, error);
+  return false;
+}
+
+// --- Handlers.
+
+void TframeTableFinder::DoNewSpin(uint8_t N) {
+  FManualSpins.push_back(N);
+  if (EngineClosed()) return;
+  const TPlayStop::TCall call(FStop);
+  FZelkorCalc->AddManualSpin(N);
+}
+
+void TframeTableFinder::FrameResize() { FitSingleColumn(FGridView.Grid()); }
+
+void TframeTableFinder::resizeEvent(QResizeEvent *Event) {
+  QFrame::resizeEvent(Event);
+  FrameResize();
+}
+
+void TframeTableFinder::popupPopup() {
+  const bool enabled = TableMenuEnabled(FGridView.Grid());
+  mHideVTable->setEnabled(enabled);
+  mShowVTables->setEnabled(enabled);
+}
+
+void TframeTableFinder::popupHistoryPopup() {
+  mSaveSpins->setText(SaveSpinsCaption(int64_t(FManualSpins.size())));
+  mSaveSpins->setEnabled(true);
+}
+
+void TframeTableFinder::mHideVTableClick() {
+  if (EngineClosed() || !FHideTableClick) return;
+  const TPlayStop::TCall call(FStop);
+  FHideTableClick();
+}
+
+void TframeTableFinder::mShowVTablesClick() {
+  if (EngineClosed() || !FShowTablesClick) return;
+  const TPlayStop::TCall call(FStop);
+  FShowTablesClick();
+}
+
+void TframeTableFinder::mRestartSearchClick() {
+  if (EngineClosed()) return;
+  const TPlayStop::TCall call(FStop);
+  FZelkorCalc->Reload();
+}
+
+void TframeTableFinder::mSaveSpinsClick() {
+  // The error box waits for the user: counted, so that no release runs meanwhile.
+  const TPlayStop::TCall call(FStop);
+  SaveManualSpins();
+}
+
+void TframeTableFinder::mCopySpinsClick() {
+  const TlstHist *list = frameHistoryPicker1->lstHistory();
+  PutSpinsOnClipboard(CopySpins(list->Lines(), [list](int32_t Line) { return list->Selected(Line); }));
+}
+
+void TframeTableFinder::mPasteSpinsClick() {
+  const std::optional<QByteArray> block = SpinsOnClipboard();
+  if (!block) return;
+  // The whole loop is one counted call: the frame stays while it runs.
+  const TPlayStop::TCall call(FStop);
+  for (const uint8_t spin : PastedSpins(*block)) {
+    // A stop under way ends the paste: what is not added yet is not recorded.
+    if (EngineClosed()) break;
+    frameHistoryPicker1->AddSpin(spin);
+  }
+}
+
+void TframeTableFinder::sgForecastGetAlignment(int32_t, int32_t, Qt::Alignment &HAlign,
+                                               Qt::Alignment &VAlign) const {
+  HAlign = Qt::AlignHCenter;
+  VAlign = Qt::AlignVCenter;
+}
+
+// --- The engine's view: the grid.
+
+void TframeTableFinder::SetForecastCell(int32_t Col, int32_t Row, const QString &Html) {
+  FGridView.SetForecastCell(Col, Row, Html);
+}
+void TframeTableFinder::SetForecastCellFontSize(int32_t Col, int32_t Row, int32_t Size) {
+  FGridView.SetForecastCellFontSize(Col, Row, Size);
+}
+int32_t TframeTableFinder::ForecastColCount() const { return FGridView.ForecastColCount(); }
+void TframeTableFinder::SetForecastColCount(int32_t Count) { FGridView.SetForecastColCount(Count); }
+int32_t TframeTableFinder::ForecastRowCount() const { return FGridView.ForecastRowCount(); }
+void TframeTableFinder::SetForecastRowCount(int32_t Count) { FGridView.SetForecastRowCount(Count); }
+int32_t TframeTableFinder::ForecastColWidth(int32_t Col) const { return FGridView.ForecastColWidth(Col); }
+void TframeTableFinder::SetForecastColWidth(int32_t Col, int32_t Width) {
+  FGridView.SetForecastColWidth(Col, Width);
+}
+void TframeTableFinder::SetForecastDefaultColWidth(int32_t Width) {
+  FGridView.SetForecastDefaultColWidth(Width);
+}
+void TframeTableFinder::SetForecastDefaultRowHeight(int32_t Height) {
+  FGridView.SetForecastDefaultRowHeight(Height);
+}
+void TframeTableFinder::SetForecastFixedRows(int32_t Count) { FGridView.SetForecastFixedRows(Count); }
+void TframeTableFinder::SetForecastRowHeight(int32_t Row, int32_t Height) {
+  FGridView.SetForecastRowHeight(Row, Height);
+}
+void TframeTableFinder::ClearForecastGrid() { FGridView.ClearForecastGrid(); }
+int32_t TframeTableFinder::ForecastCurrentRow() const { return FGridView.ForecastCurrentRow(); }
+int32_t TframeTableFinder::ForecastGridWidth() const { return FGridView.ForecastGridWidth(); }
+void TframeTableFinder::PrepareGrid() { FGridView.PrepareGrid(); }
+
+// --- The engine's view: the picker and its panel.
+
+void TframeTableFinder::AddHistoryLine(const QString &Html) { frameHistoryPicker1->AddHistoryLine(Html); }
+void TframeTableFinder::ClearHistoryList() { frameHistoryPicker1->ClearHistoryList(); }
+void TframeTableFinder::SetLastSpin(int32_t Value) { frameHistoryPicker1->SetLastSpin(Value); }
+void TframeTableFinder::DisableRouletteTable() { frameHistoryPicker1->DisableRouletteTable(); }
+void TframeTableFinder::HideHPpanel() { bsSkinPanel1->hide(); }
+
+void TframeTableFinder::ShowHPpanel() {
+  bsSkinPanel1->show();
+  TframeRTable *table = frameHistoryPicker1->frameRTable1;
+  table->setEnabled(true);
+  table->SetDirection(DirectionFromIndex(FVisualSettings.HPDirection, table->Direction()));
+  table->SetCellWidth(FVisualSettings.HPCellWidth);
+  table->SetCellHeight(FVisualSettings.HPCellHeight);
+  table->SetCellMargins(FVisualSettings.HPCellMargins);
+  QWidget *form = window();
+  const THPpanelSizes sizes =
+      HPpanelSizes(table->RectWidth(), table->RectHeight(), PanelHeight(), form->width());
+  if (sizes.WindowWidth != form->width()) form->resize(sizes.WindowWidth, form->height());
+  SetPanelHeight(sizes.PanelHeight);
+}
+
+void TframeTableFinder::BindTableMenu(std::function<void()> HideTableClick,
+                                      std::function<void()> ShowTablesClick) {
+  FHideTableClick = std::move(HideTableClick);
+  FShowTablesClick = std::move(ShowTablesClick);
+}
+
+int32_t TframeTableFinder::PanelHeight() const { return FPanelHeight; }
+
+void TframeTableFinder::SetPanelHeight(int32_t Height) {
+  FPanelHeight = Height;
+  // The grid gives up what the panel takes; a window too low for the panel gives
+  // the grid nothing.
+  const int32_t room = splitBott->height() - splitBott->handleWidth();
+  const int32_t panel = std::min(Height, std::max(room, 0));
+  splitBott->setSizes({std::max(room - panel, 0), panel});
+}

@@ -1,0 +1,196 @@
+// The session history file: created at the first save and grown by each, never
+// replacing a file, locked while open; failed creations and writes keep the spins.
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "History.h"
+#include "HistorySpins.h"
+#include "ProgramFolder.h"
+#include "SessionHistFile.h"
+#include "Strings.h"
+
+namespace {
+
+// Writes through to Target until Limit bytes have passed, then fails.
+class FailDevice : public QIODevice {
+ public:
+  FailDevice(QIODevice *Target, qint64 Limit) : FTarget(Target), FLeft(Limit) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    setErrorString(QStringLiteral("injected write failure"));
+  }
+
+ protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *Data, qint64 Size) override {
+    if (FLeft <= 0) return -1;
+    const qint64 n = FTarget->write(Data, std::min(Size, FLeft));
+    if (n > 0) FLeft -= n;
+    return n;
+  }
+
+ private:
+  QIODevice *FTarget;
+  qint64 FLeft;
+};
+
+class TFailAfter {
+ public:
+  explicit TFailAfter(qint64 Limit)
+      : FPrevious(SetSessionFileSinkHook(
+            [Limit](QIODevice *File) { return std::make_unique<FailDevice>(File, Limit); })) {}
+  ~TFailAfter() { SetSessionFileSinkHook(std::move(FPrevious)); }
+
+ private:
+  TSessionFileSinkHook FPrevious;
+};
+
+class SessionFileTest : public ::testing::Test {
+ protected:
+  SessionFileTest() : FFolder(FTemp.path()) {
+    SetHistoryClock([] { return QDateTime(QDate(2013, 2, 3), QTime(14, 5, 9)); });
+  }
+  ~SessionFileTest() override { SetHistoryClock({}); }
+
+  QString History() const { return FTemp.path() + QStringLiteral("/history/"); }
+  void MakeHistoryFolder() const { ASSERT_TRUE(QDir().mkpath(History())); }
+  QByteArray Read(const QString &Path) const {
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  QStringList Entries() const { return QDir(History()).entryList(QDir::Files, QDir::Name); }
+
+  QTemporaryDir FTemp;
+  TProgramFolderOverride FFolder;
+};
+
+}  // namespace
+
+TEST_F(SessionFileTest, SavesAppendToOneFileAndEmptyTheBuffer) {
+  MakeHistoryFolder();
+  TSessionHistFile file;
+  THistory buffer{1, 2};
+  QString error;
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error)) << error.toStdString();
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(file.FileName(), History() + QStringLiteral("2013_02_03_14_05_09.hrv"));
+  buffer = {3};
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error));
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(Read(file.FileName()), QByteArray("\x01\x02\x03"));
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("2013_02_03_14_05_09.hrv")});
+}
+
+TEST_F(SessionFileTest, EmptySavesCreateAnEmptyFileOnce) {
+  MakeHistoryFolder();
+  TSessionHistFile file;
+  THistory buffer;
+  QString error;
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error));
+  EXPECT_TRUE(QFileInfo::exists(file.FileName()));
+  EXPECT_EQ(Read(file.FileName()), QByteArray());
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error));
+  EXPECT_EQ(Read(file.FileName()), QByteArray());
+  EXPECT_EQ(Entries().size(), 1);
+}
+
+TEST_F(SessionFileTest, TwoFilesInTheSameSecondKeepBothNames) {
+  MakeHistoryFolder();
+  TSessionHistFile first, second;
+  THistory a{7}, b{8};
+  QString error;
+  ASSERT_TRUE(SaveManualSpins(first, a, error));
+  ASSERT_TRUE(SaveManualSpins(second, b, error));
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("2013_02_03_14_05_09.hrv"),
+                                    QStringLiteral("2013_02_03_14_05_09_02.hrv")}));
+  EXPECT_EQ(Read(first.FileName()), QByteArray("\x07"));
+  EXPECT_EQ(Read(second.FileName()), QByteArray("\x08"));
+}
+
+TEST_F(SessionFileTest, CreationFailureKeepsTheBufferAndTheNextSaveTriesANewName) {
+  // "history" is a regular file: nothing can be created inside it.
+  {
+    QFile blocker(FTemp.path() + QStringLiteral("/history"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  TSessionHistFile file;
+  THistory buffer{7, 0, 32};
+  QString error;
+  EXPECT_FALSE(SaveManualSpins(file, buffer, error));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(buffer, (THistory{7, 0, 32}));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create file \"") + History() +
+                               QStringLiteral("2013_02_03_14_05_09.hrv\". ")))
+      << error.toStdString();
+  EXPECT_GT(error.size(), QStringLiteral("Cannot create file \"\". ").size() + History().size() + 23);
+
+  ASSERT_TRUE(QFile::remove(FTemp.path() + QStringLiteral("/history")));
+  MakeHistoryFolder();
+  SetHistoryClock([] { return QDateTime(QDate(2013, 2, 3), QTime(14, 6, 0)); });
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error)) << error.toStdString();
+  EXPECT_EQ(file.FileName(), History() + QStringLiteral("2013_02_03_14_06_00.hrv"));
+  EXPECT_EQ(Read(file.FileName()), QByteArray("\x07\x00\x20", 3));
+}
+
+TEST_F(SessionFileTest, FailedWriteCutsBackAndTheRetryWritesEachSpinOnce) {
+  MakeHistoryFolder();
+  TSessionHistFile file;
+  THistory buffer{1, 2};
+  QString error;
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error));
+  buffer = {3, 4, 5};
+  {
+    const TFailAfter fail(2);  // two of the three bytes reach the file
+    EXPECT_FALSE(SaveManualSpins(file, buffer, error));
+  }
+  EXPECT_EQ(error,
+            QStringLiteral("Cannot write to file \"%1\". injected write failure").arg(file.FileName()));
+  EXPECT_EQ(buffer, (THistory{3, 4, 5}));
+  EXPECT_EQ(Read(file.FileName()), QByteArray("\x01\x02"));
+  {
+    const TFailAfter fail(0);
+    EXPECT_FALSE(SaveManualSpins(file, buffer, error));
+  }
+  EXPECT_EQ(Read(file.FileName()), QByteArray("\x01\x02"));
+  buffer.push_back(6);
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error));
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(Read(file.FileName()), QByteArray("\x01\x02\x03\x04\x05\x06"));
+}
+
+TEST_F(SessionFileTest, AnOpenSessionFileIsSkippedByReadersAndSurvivesADelete) {
+  MakeHistoryFolder();
+  {
+    QFile older(History() + QStringLiteral("2013_01_01_10_00_00.hrv"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write(QByteArray("\x0b\x0c"));
+  }
+  TSessionHistFile file;
+  THistory buffer{7, 0, 32};
+  QString error;
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error));
+
+  // The newest file is in use: the readers take the older one only.
+  THistory spins;
+  EXPECT_EQ(LoadHistorySpins(10, untStrings::rsHistAutoSome, spins), 2);
+  EXPECT_EQ(spins, (THistory{11, 12}));
+  EXPECT_EQ(LoadHistorySpins(10, QStringLiteral("2013_02_03_14_05_09.hrv"), spins), 0);
+  // The history manager's delete asks first and leaves it alone.
+  EXPECT_TRUE(HistoryFileInUse(file.FileName()));
+  EXPECT_FALSE(HistoryFileInUse(History() + QStringLiteral("2013_01_01_10_00_00.hrv")));
+  EXPECT_FALSE(HistoryFileInUse(History() + QStringLiteral("missing.hrv")));
+
+  // Later saves still reach the file that the readers will see once it is closed.
+  buffer = {5};
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error));
+  file.Close();
+  EXPECT_FALSE(HistoryFileInUse(History() + QStringLiteral("2013_02_03_14_05_09.hrv")));
+  EXPECT_EQ(LoadHistorySpins(10, untStrings::rsHistAutoSome, spins), 6);
+  EXPECT_EQ(spins, (THistory{11, 12, 7, 0, 32, 5}));
+}
