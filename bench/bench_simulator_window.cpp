@@ -94,6 +94,7 @@ struct TWindowRun {
   double runSeconds = 0;
 
   explicit TWindowRun(int32_t Spins, TSimulatorTab Watched = tabResults) {
+    window.setWindowState(Qt::WindowNoState);
     window.resize(1280, 900);
     window.show();
     window.UpdateView();

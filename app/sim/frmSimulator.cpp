@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -77,6 +79,36 @@ TFileDialogOptions ExportDialogOptions() {
   options.Save = true;
   return options;
 }
+
+// A button whose caption wraps onto a second line where it has no room on one
+// (the typed-series buttons break at the zero-width spaces of their captions).
+class TWrapButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override {
+    QSize size = QPushButton::sizeHint();
+    const QRect box = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width() - 2 * TextMargin), 1000),
+                                                 Qt::TextWordWrap | Qt::AlignCenter, text());
+    size.setHeight(std::max(size.height(), box.height() + 2 * TextMargin));
+    return size;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(rect().adjusted(TextMargin, 0, -TextMargin, 0), Qt::TextWordWrap | Qt::AlignCenter,
+                     text());
+  }
+
+ private:
+  static constexpr int TextMargin = 4;
+};
 
 QPushButton *NewButton(const QString &Name, const QString &Caption, int Width, QWidget *Parent) {
   auto *button = new QPushButton(Caption, Parent);
@@ -204,6 +236,8 @@ TfrmSimulator::TfrmSimulator(ISettingsSource &Settings, QWidget *Parent)
   tahoma.setPointSize(WindowFontSize);
   setFont(tahoma);
   resize(ClientWidth, ClientHeight);
+  // Shown maximized; this is the size it returns to when the user restores it.
+  setWindowState(Qt::WindowMaximized);
 
   FOwnPoster = std::make_unique<TBatchedPoster>(this);
   FPoster = FOwnPoster.get();
@@ -370,13 +404,15 @@ void TfrmSimulator::BuildSettingsPage() {
   memManualSpinsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memoLayout->addWidget(memManualSpinsMemo);
   auto *memoButtons = new QVBoxLayout;
-  btnClearManualSeries =
-      NewButton(QStringLiteral("btnClearManualSeries"), QStringLiteral("Clear data in the series"),
-                SeriesButtonWidth, pnlManualSpinsMemo);
-  btnRNGManualCheckSeries =
-      NewButton(QStringLiteral("btnRNGManualCheckSeries"),
-                QStringLiteral("Check and remove invalid values \u200B\u200Bin the series"),
-                SeriesButtonWidth, pnlManualSpinsMemo);
+  btnClearManualSeries = new TWrapButton(QStringLiteral("Clear data in the series"), pnlManualSpinsMemo);
+  btnClearManualSeries->setObjectName(QStringLiteral("btnClearManualSeries"));
+  btnRNGManualCheckSeries = new TWrapButton(
+      QStringLiteral("Check and remove invalid values \u200B\u200Bin the series"), pnlManualSpinsMemo);
+  btnRNGManualCheckSeries->setObjectName(QStringLiteral("btnRNGManualCheckSeries"));
+  for (QPushButton *button : {btnClearManualSeries, btnRNGManualCheckSeries}) {
+    button->setFixedWidth(SeriesButtonWidth);
+    button->setMinimumHeight(button->sizeHint().height());
+  }
   memoButtons->addWidget(btnClearManualSeries);
   memoButtons->addWidget(btnRNGManualCheckSeries);
   memoButtons->addStretch(1);

@@ -117,6 +117,8 @@ struct TWindowFixture {
     w = std::make_unique<TfrmSimulator>(settings);
     w->SetPoster(&queue);
     QObject::connect(w.get(), &TfrmSimulator::Closed, [this] { ++closedSignals; });
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    w->setWindowState(Qt::WindowNoState);  // a known size for the tests
     w->resize(1000, 700);
   }
   ~TWindowFixture() { Rovcore::ResetYieldHook(); }

@@ -74,11 +74,15 @@ TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
     // panel and the simulator's run-time panel.
     bs->SetConnectSettings({&presets, w.pnlBetSystemPars->Body(), &skin});
     bs->DrawSettings(false);
+    w.setWindowState(Qt::WindowNoState);
     w.resize(1280, 860);
     w.show();
     w.UpdateView();
     EXPECT_FALSE(w.pnlBetSystemPars->Body()->findChildren<QWidget *>().isEmpty());
     Shoot(w, 0, "sim-settings.png");
+    w.cbxRNG->setCurrentText(QStringLiteral("Manual Enter"));
+    w.memManualSpinsMemo->setPlainText(QStringLiteral("17\n5\n32"));
+    Shoot(w, 0, "sim-settings-manual.png");
 
     // A 3000-spin run, stopped by the user after 1200 spins or more.
     w.cbxRNG->setCurrentText(QStringLiteral("Simple RNG"));
