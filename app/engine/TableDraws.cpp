@@ -20,6 +20,9 @@ namespace {
 // A draw below m is the high half of seed * m: the even and the odd lanes are
 // multiplied apart as 64-bit products and their high halves put back together.
 
+// Gather: the tables are Tables[k]; otherwise Base and Start begin at the first
+// table and the tables follow one another, so their entries are plain loads.
+template <bool Gather>
 __attribute__((target("avx512f"))) void EntriesAvx512(const uint32_t *Base, const int32_t *Start,
                                                       int FixedStart, const int32_t *Tables, int32_t Count,
                                                       int N, uint8_t *Out) {
@@ -28,12 +31,21 @@ __attribute__((target("avx512f"))) void EntriesAvx512(const uint32_t *Base, cons
   for (int32_t k = 0; k < Count; k += Lanes) {
     const int32_t lanes = std::min(Lanes, Count - k);
     const __mmask16 live = __mmask16((1u << lanes) - 1);
-    const __m512i tables = _mm512_maskz_loadu_epi32(live, Tables + k);
-    const __m512i base = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, tables, Base, 4);
+    __m512i tables = _mm512_setzero_si512();
+    __m512i base;
+    if constexpr (Gather) {
+      tables = _mm512_maskz_loadu_epi32(live, Tables + k);
+      base = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, tables, Base, 4);
+    } else {
+      base = _mm512_maskz_loadu_epi32(live, Base + k);
+    }
     __m512i start = _mm512_set1_epi32(FixedStart);
     int lowest = FixedStart;
     if (FixedStart < 0) {
-      start = _mm512_mask_i32gather_epi32(_mm512_set1_epi32(Cells), live, tables, Start, 4);
+      if constexpr (Gather)
+        start = _mm512_mask_i32gather_epi32(_mm512_set1_epi32(Cells), live, tables, Start, 4);
+      else
+        start = _mm512_mask_loadu_epi32(_mm512_set1_epi32(Cells), live, Start + k);
       lowest = _mm512_reduce_min_epi32(start);
     }
     __m512i p = number;
@@ -60,6 +72,7 @@ __attribute__((target("avx512f"))) void EntriesAvx512(const uint32_t *Base, cons
   }
 }
 
+template <bool Gather>
 __attribute__((target("avx2"))) void EntriesAvx2(const uint32_t *Base, const int32_t *Start, int FixedStart,
                                                  const int32_t *Tables, int32_t Count, int N, uint8_t *Out) {
   constexpr int Lanes = 8;
@@ -68,13 +81,24 @@ __attribute__((target("avx2"))) void EntriesAvx2(const uint32_t *Base, const int
   for (int32_t k = 0; k < Count; k += Lanes) {
     const int32_t lanes = std::min(Lanes, Count - k);
     const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(lanes), laneNo);
-    const __m256i tables = _mm256_maskload_epi32(Tables + k, live);
-    const __m256i base = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
-                                                     reinterpret_cast<const int *>(Base), tables, live, 4);
+    __m256i tables = _mm256_setzero_si256();
+    __m256i base;
+    if constexpr (Gather) {
+      tables = _mm256_maskload_epi32(Tables + k, live);
+      base = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int *>(Base), tables,
+                                         live, 4);
+    } else {
+      base = _mm256_maskload_epi32(reinterpret_cast<const int *>(Base + k), live);
+    }
     __m256i start = _mm256_set1_epi32(FixedStart);
     int lowest = FixedStart;
     if (FixedStart < 0) {
-      start = _mm256_mask_i32gather_epi32(_mm256_set1_epi32(Cells), Start, tables, live, 4);
+      if constexpr (Gather) {
+        start = _mm256_mask_i32gather_epi32(_mm256_set1_epi32(Cells), Start, tables, live, 4);
+      } else {
+        // Lanes beyond the count make no step.
+        start = _mm256_blendv_epi8(_mm256_set1_epi32(Cells), _mm256_maskload_epi32(Start + k, live), live);
+      }
       alignas(32) int32_t starts[Lanes];
       _mm256_store_si256(reinterpret_cast<__m256i *>(starts), start);
       lowest = *std::min_element(starts, starts + Lanes);
@@ -134,15 +158,32 @@ void TTableDraws::Entries(const int32_t *Tables, int32_t Count, int N, uint8_t *
   const int fixedStart = FFixed ? int(FFixedStart) : -1;
   switch (FKernel) {
     case TDrawKernel::Avx512:
-      EntriesAvx512(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
+      EntriesAvx512<true>(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
       return;
     case TDrawKernel::Avx2:
-      EntriesAvx2(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
+      EntriesAvx2<true>(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
       return;
     case TDrawKernel::Scalar:
       break;
   }
   for (int32_t k = 0; k < Count; ++k) Out[k] = Entry(Tables[k], N);
+}
+
+void TTableDraws::EntriesOfRange(int32_t From, int32_t Count, int N, uint8_t *Out) const {
+  const int fixedStart = FFixed ? int(FFixedStart) : -1;
+  const uint32_t *base = FBase.data() + From;
+  const int32_t *start = FStart.data() + From;
+  switch (FKernel) {
+    case TDrawKernel::Avx512:
+      EntriesAvx512<false>(base, start, fixedStart, nullptr, Count, N, Out);
+      return;
+    case TDrawKernel::Avx2:
+      EntriesAvx2<false>(base, start, fixedStart, nullptr, Count, N, Out);
+      return;
+    case TDrawKernel::Scalar:
+      break;
+  }
+  for (int32_t k = 0; k < Count; ++k) Out[k] = EntryFrom(base[k], start[k], N);
 }
 
 void TTableDraws::Configure(int32_t TablesCnt, int32_t Protection, bool AdditionalProtect) {
@@ -166,10 +207,9 @@ void TTableDraws::Configure(int32_t TablesCnt, int32_t Protection, bool Addition
   }
 }
 
-uint32_t TTableDraws::Generate(uint32_t Seed) {
+uint32_t TTableDraws::GenerateRange(uint32_t Seed, int32_t From, int32_t To) {
   uint32_t *base = FBase.data();
   int32_t *start = FStart.data();
-  const int32_t n = FTablesCnt;
   if (FFixed) {
     // Four interleaved chains, each jumping four tables at once, so that the
     // multiply latency of one chain hides behind the others.
@@ -178,8 +218,8 @@ uint32_t TTableDraws::Generate(uint32_t Seed) {
     uint32_t b1 = FNextTable.Apply(b0);
     uint32_t b2 = FNextTable.Apply(b1);
     uint32_t b3 = FNextTable.Apply(b2);
-    int32_t t = 0;
-    for (; t + 4 <= n; t += 4) {
+    int32_t t = From;
+    for (; t + 4 <= To; t += 4) {
       base[t] = b0;
       base[t + 1] = b1;
       base[t + 2] = b2;
@@ -189,21 +229,33 @@ uint32_t TTableDraws::Generate(uint32_t Seed) {
       b2 = next4.Apply(b2);
       b3 = next4.Apply(b3);
     }
-    for (; t < n; ++t) {
+    for (; t < To; ++t) {
       base[t] = b0;
       b0 = FNextTable.Apply(b0);
     }
-    std::fill(start, start + n, int32_t(FFixedStart));
-    return LcgJump(uint32_t(uint64_t(n) * FDrawsPerTable)).Apply(Seed);
+    std::fill(start + From, start + std::max(From, To), int32_t(FFixedStart));
+    return SkipTables(Seed, To - From);
   }
   // The start draw decides how many draws the table makes, so the tables follow
   // one another: one draw and one jump per table.
   uint32_t seed = Seed;
-  for (int32_t t = 0; t < n; ++t) {
+  for (int32_t t = From; t < To; ++t) {
     const uint32_t afterStart = Rovcore::NextSeed(seed);
     const int s = std::min(Rovcore::DrawFromSeed(afterStart, FProtection), Cells);
     base[t] = FBaseAfterStartDraw[size_t(s)].Apply(afterStart);
     start[t] = s;
+    seed = FNextAfterStartDraw[size_t(s)].Apply(afterStart);
+  }
+  return seed;
+}
+
+uint32_t TTableDraws::SkipTables(uint32_t Seed, int64_t Count) const {
+  if (Count <= 0) return Seed;
+  if (FFixed) return LcgJump(uint32_t(uint64_t(Count) * FDrawsPerTable)).Apply(Seed);
+  uint32_t seed = Seed;
+  for (int64_t t = 0; t < Count; ++t) {
+    const uint32_t afterStart = Rovcore::NextSeed(seed);
+    const int s = std::min(Rovcore::DrawFromSeed(afterStart, FProtection), Cells);
     seed = FNextAfterStartDraw[size_t(s)].Apply(afterStart);
   }
   return seed;

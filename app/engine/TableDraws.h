@@ -74,12 +74,25 @@ class TTableDraws {
 
   // Makes one regeneration of every table, in table order, from the generator
   // state Seed; returns the state after its last draw.
-  uint32_t Generate(uint32_t Seed);
+  uint32_t Generate(uint32_t Seed) { return GenerateRange(Seed, 0, FTablesCnt); }
+  // The same for tables From to To - 1 only, Seed being the state before table
+  // From's first draw. Writes nothing but those tables' entries, so ranges that do
+  // not overlap may be drawn on different threads at once.
+  uint32_t GenerateRange(uint32_t Seed, int32_t From, int32_t To);
+  // The state after Count tables' draws from Seed, without drawing them: one
+  // jump when the draw count is fixed, else each table's start draw and a jump
+  // over the rest of its draws.
+  uint32_t SkipTables(uint32_t Seed, int64_t Count) const;
+  // Generator steps per table when the count is fixed (see FixedDrawCount).
+  uint32_t DrawsPerTable() const { return FDrawsPerTable; }
+  bool FixedPattern() const { return FFixed; }
 
   // The cell to which table T's current assignment gives number N (0 to 36).
   uint8_t Entry(int32_t T, int N) const { return EntryFrom(FBase[size_t(T)], FStart[size_t(T)], N); }
   // Out[k] := the cell of number N in table Tables[k], for k < Count.
   void Entries(const int32_t *Tables, int32_t Count, int N, uint8_t *Out) const;
+  // Out[k] := the cell of number N in table From + k, for k < Count.
+  void EntriesOfRange(int32_t From, int32_t Count, int N, uint8_t *Out) const;
   // Table T's whole current row: entry n is the cell of number n.
   void Row(int32_t T, uint8_t *Out) const;
 

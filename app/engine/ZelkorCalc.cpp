@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <thread>
 
+#include "EnginePool.h"
 #include "HistorySpins.h"
+#include "LcgJump.h"
 #include "NumberFormat.h"
 #include "ProcessRandom.h"
 #include "Strings.h"
@@ -64,9 +67,34 @@ TZelkorCalc::TZelkorCalc() : FClock(&untZelkorCalc::Now), FHistorySource(&LoadHi
   SetIsRunning(false);
   FIsSearching = false;
   FIsReloading = false;
+  SetThreadCount(0);
 }
 
-TZelkorCalc::~TZelkorCalc() = default;
+TZelkorCalc::~TZelkorCalc() {
+  // Only a release against the rules (from inside a yield, not through Release)
+  // finds a step running; its workers write into this engine's arrays.
+  if (FStepActive) TEnginePool::Instance().Wait();
+}
+
+void TZelkorCalc::Release(std::unique_ptr<TZelkorCalc> Engine) {
+  if (!Engine || !Engine->FInCall) return;  // freed here
+  TZelkorCalc &engine = *Engine;
+  engine.SetIsRunning(false);
+  engine.FPending.clear();
+  // The owner may free the view with the engine; the call that unwinds shows nothing.
+  engine.FVizualizator = nullptr;
+  engine.FReleased = std::move(Engine);
+}
+
+void TZelkorCalc::EndCall() {
+  if (!FReleased) return;
+  const std::unique_ptr<TZelkorCalc> self = std::move(FReleased);
+}
+
+void TZelkorCalc::SetThreadCount(int32_t Count) {
+  if (Count <= 0) Count = int32_t(std::thread::hardware_concurrency());
+  FThreadCount = std::clamp(Count, 1, TEnginePool::MaxWorkers);
+}
 
 void TZelkorCalc::SetRunningFlags(bool Value) {
   FIsRunning = Value;
@@ -123,6 +151,14 @@ void TZelkorCalc::FindCells(size_t From, size_t To, uint8_t N, uint8_t *Out) con
   for (size_t k = From; k < To; ++k) Out[k - From] = FVirtTables[size_t(FTableIndex[k]) * Cells + N];
 }
 
+inline void TZelkorCalc::PlayCell(size_t T, uint8_t Cell) {
+  const uint64_t bit = uint64_t(1) << Cell;
+  const bool unplayed = (FUnplayedCells[T] & bit) != 0;
+  FUnplayedCells[T] &= ~bit;
+  FUnplayedCount[T] = uint8_t(FUnplayedCount[T] - unplayed);
+  FUnplayedDuration[T] = unplayed ? 0 : FUnplayedDuration[T] + 1;
+}
+
 void TZelkorCalc::ApplySpin(uint8_t N) {
   // The cells are found for a block of positions at a time, then the block is
   // played table by table with a yield before each. Nothing that runs inside a
@@ -138,12 +174,7 @@ void TZelkorCalc::ApplySpin(uint8_t N) {
     for (size_t k = i; k < end; ++k) {
       Rovcore::ProcessMessages();
       if (!Running()) return;
-      const size_t t = size_t(FTableIndex[k]);
-      const uint64_t cell = uint64_t(1) << cells[k - i];
-      const bool unplayed = (FUnplayedCells[t] & cell) != 0;
-      FUnplayedCells[t] &= ~cell;
-      FUnplayedCount[t] = uint8_t(FUnplayedCount[t] - unplayed);
-      FUnplayedDuration[t] = unplayed ? 0 : FUnplayedDuration[t] + 1;
+      PlayCell(size_t(FTableIndex[k]), cells[k - i]);
     }
   }
   ++FSpinsCnt;
@@ -314,9 +345,12 @@ void TZelkorCalc::Start() {
     FPending.push_back({TPendingKind::Start, 0});
     return;
   }
-  TFlagScope inCall(FInCall);
-  DoStart();
-  RunPending();
+  {
+    TFlagScope inCall(FInCall);
+    DoStart();
+    RunPending();
+  }
+  EndCall();
 }
 
 void TZelkorCalc::Reload() {
@@ -325,9 +359,12 @@ void TZelkorCalc::Reload() {
     FPending.push_back({TPendingKind::Reload, 0});
     return;
   }
-  TFlagScope inCall(FInCall);
-  DoReload();
-  RunPending();
+  {
+    TFlagScope inCall(FInCall);
+    DoReload();
+    RunPending();
+  }
+  EndCall();
 }
 
 void TZelkorCalc::AddManualSpin(uint8_t N) {
@@ -336,9 +373,12 @@ void TZelkorCalc::AddManualSpin(uint8_t N) {
     FPending.push_back({TPendingKind::Spin, N});
     return;
   }
-  TFlagScope inCall(FInCall);
-  DoAddManualSpin(N);
-  RunPending();
+  {
+    TFlagScope inCall(FInCall);
+    DoAddManualSpin(N);
+    RunPending();
+  }
+  EndCall();
 }
 
 void TZelkorCalc::RunPending() {
@@ -354,6 +394,12 @@ void TZelkorCalc::RunPending() {
         break;
       case TPendingKind::Start:
         DoStart();
+        break;
+      case TPendingKind::Hide:
+        DoHideTable(call.Row);
+        break;
+      case TPendingKind::Show:
+        DoShowTables();
         break;
     }
   }
@@ -384,8 +430,7 @@ void TZelkorCalc::DoStart() {
           FVizualizator->SetStatusInfo(untStrings::rsWaitingForecast + QStringLiteral(" ") + progress);
       }
     }
-    ResetTables();
-    ReplayHistory();
+    Attempt();
     if (!Running()) break;
     SortTables();
     if (!Running()) break;
@@ -438,7 +483,11 @@ void TZelkorCalc::MergeManualSpins() {
 
 void TZelkorCalc::DoAddManualSpin(uint8_t N) {
   FManualSpins.push_back(N);
-  ApplySpin(N);
+  // A stopped engine makes its one yield and applies nothing, on one thread.
+  if (Running() && UseWorkers(TablesCnt()))
+    ParallelSpin(N);
+  else
+    ApplySpin(N);
   if (FMode == mcmPlay) {
     DrawForecastTable();
   } else {
@@ -567,16 +616,247 @@ void TZelkorCalc::FillHistoryList() {
 
 void TZelkorCalc::HideTableClick() {
   if (!FVizualizator || FIsSearching) return;
+  // The row chosen now, drawn now or once the step's workers are done.
+  const int32_t row = FVizualizator->ForecastCurrentRow() - 1;
+  if (FStepActive) {
+    FPending.push_back({TPendingKind::Hide, 0, row});
+    return;
+  }
+  DoHideTable(row);
+}
+
+void TZelkorCalc::DoHideTable(int32_t Row) {
+  if (!FVizualizator || FIsSearching) return;
   // Only a forecast row can be hidden; the heading row or a row beyond the
   // forecast (a grid in another state) hides nothing.
-  const int32_t row = FVizualizator->ForecastCurrentRow() - 1;
-  if (row < 0 || row >= ForecastRows()) return;
-  FHiddenTables[size_t(row)] = true;
+  if (Row < 0 || Row >= ForecastRows()) return;
+  FHiddenTables[size_t(Row)] = true;
   DrawForecastTable();
 }
 
 void TZelkorCalc::ShowTablesClick() {
   if (FIsSearching) return;
+  if (FStepActive) {
+    FPending.push_back({TPendingKind::Show, 0});
+    return;
+  }
+  DoShowTables();
+}
+
+void TZelkorCalc::DoShowTables() {
+  if (FIsSearching) return;
   std::fill(FHiddenTables.begin(), FHiddenTables.end(), false);
   DrawForecastTable();
+}
+
+// --- Parallel steps ---------------------------------------------------------
+
+namespace {
+// Tables whose cells are found at once: a whole number of every kernel's lanes,
+// small enough for the stack.
+constexpr int32_t CellChunk = 64;
+}  // namespace
+
+bool TZelkorCalc::UseWorkers(int64_t Updates) const {
+  return FThreadCount > 1 && Updates > 0 && Updates >= FMinParallelUpdates;
+}
+
+int32_t TZelkorCalc::BlockTables() const {
+  if (FBlockTables > 0) return FBlockTables;
+  // Sixteen tasks per thread leave a slow thread (the machine is shared) at most
+  // a sixteenth of its share to finish late; 64 tables fill whole cache lines
+  // of the byte arrays, so no two tasks write into one line but at the borders.
+  constexpr int32_t TasksPerThread = 16;
+  constexpr int32_t LineTables = 64;
+  const int64_t tasks = int64_t(FThreadCount) * TasksPerThread;
+  const int64_t per = (int64_t(TablesCnt()) + tasks - 1) / tasks;
+  return int32_t(std::max<int64_t>(LineTables, (per + LineTables - 1) / LineTables * LineTables));
+}
+
+void TZelkorCalc::PumpIfDue() {
+  if (!FStepActive) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - FLastPump < PumpInterval) return;
+  FLastPump = now;
+  Rovcore::ProcessMessages();
+}
+
+void TZelkorCalc::RunStep(int32_t Count, const std::function<void(int32_t)> &Task,
+                          const std::function<void()> &Between) {
+  TEnginePool &pool = TEnginePool::Instance();
+  // However the GUI thread leaves (a handler that throws), the workers are done
+  // with the arrays before anything else happens to them.
+  struct TJoin {
+    TZelkorCalc &Engine;
+    TEnginePool &Pool;
+    ~TJoin() {
+      if (!Pool.Finished()) Pool.Wait();
+      Engine.FStepActive = false;
+    }
+  };
+  FStepSeed = Rovcore::RandSeed();
+  pool.Launch(FThreadCount, Count, &Task);
+  FStepActive = true;
+  {
+    TJoin join{*this, pool};
+    FLastPump = std::chrono::steady_clock::now();
+    Rovcore::ProcessMessages();
+    if (Between) Between();
+    while (!pool.WaitFor(PumpInterval)) {
+      FLastPump = std::chrono::steady_clock::now();
+      Rovcore::ProcessMessages();
+    }
+  }
+  // The invariant at the top of ZelkorCalc.h: the step drew ahead from FStepSeed.
+  if (Rovcore::RandSeed() != FStepSeed) ++FForeignDraws;
+}
+
+void TZelkorCalc::PassBlockSeeds(uint32_t &Seed, int32_t From, int32_t To, std::vector<uint32_t> &Out) {
+  const int32_t tables = TablesCnt();
+  const int32_t block = BlockTables();
+  const int32_t blocks = (tables + block - 1) / block;
+  Out.resize(size_t(std::max(To - From + 1, 0)) * size_t(blocks));
+  size_t k = 0;
+  for (int32_t g = From; g <= To; ++g) {
+    for (int32_t b = 0; b < blocks; ++b) {
+      Out[k++] = Seed;
+      Seed = FDraws.SkipTables(Seed, std::min(block, tables - b * block));
+    }
+    PumpIfDue();
+  }
+}
+
+void TZelkorCalc::ParallelReplay() {
+  const int32_t tables = TablesCnt();
+  const int32_t spins = int32_t(FHistory.size());
+  FSpinsCnt = 0;
+  for (int32_t j = 0; j < FHistRealStartIndx; ++j) FHistory[size_t(j)] = RandomSpin();
+  // Regeneration g of table t begins (g * T + t) * d steps after seed0 when every
+  // table makes d draws; otherwise the cheap pass finds where each block begins.
+  const uint32_t seed0 = Rovcore::RandSeed();
+  const bool fixed = FDraws.FixedPattern();
+  const uint64_t perTable = FDraws.DrawsPerTable();
+  const uint64_t perRegen = uint64_t(tables) * perTable;
+  const TLcgJump nextRegen = LcgJump(uint32_t(perRegen));
+  const int32_t block = BlockTables();
+  const int32_t blocks = (tables + block - 1) / block;
+  int64_t perStep = std::clamp<int64_t>(FStepUpdates / std::max(tables, 1), 1, spins);
+  // With a varying draw count the GUI thread makes the pass for the next step
+  // while the workers run the current one: a few steps let the two overlap.
+  constexpr int32_t PassSteps = 4;
+  if (!fixed) perStep = std::min<int64_t>(perStep, (spins + PassSteps - 1) / PassSteps);
+  auto stepEnd = [&](int32_t K0) { return int32_t(std::min<int64_t>(spins, K0 + perStep)); };
+
+  // Step s covers spins K0 to K1 - 1 and draws regenerations G0 to K1 (the first
+  // step also resets the tables and draws regeneration 0).
+  uint32_t passSeed = seed0;
+  uint32_t passEnd[2] = {0, 0};  // the state after each buffer's last regeneration
+  int32_t buffer = 0;
+  if (!fixed) {
+    PassBlockSeeds(passSeed, 0, stepEnd(0), FBlockSeeds[0]);
+    passEnd[0] = passSeed;
+  }
+  for (int32_t k0 = 0;;) {
+    const int32_t k1 = stepEnd(k0);
+    const bool first = k0 == 0;
+    const int32_t g0 = first ? 0 : k0 + 1;
+    const uint32_t *blockSeeds = FBlockSeeds[buffer].data();
+    const std::function<void(int32_t)> task = [&, k0, k1, first, g0, blockSeeds](int32_t b) {
+      const int32_t from = b * block;
+      const int32_t to = std::min(tables, from + block);
+      uint32_t seed =
+          fixed ? LcgJump(uint32_t(uint64_t(g0) * perRegen + uint64_t(from) * perTable)).Apply(seed0) : 0u;
+      auto regenerate = [&](int32_t g) {
+        FDraws.GenerateRange(fixed ? seed : blockSeeds[size_t(g - g0) * size_t(blocks) + size_t(b)], from,
+                             to);
+        seed = nextRegen.Apply(seed);
+      };
+      if (first) {
+        for (int32_t t = from; t < to; ++t) {
+          FTableIndex[size_t(t)] = t;
+          FUnplayedDuration[size_t(t)] = 0;
+          FUnplayedCount[size_t(t)] = Cells;
+          FUnplayedCells[size_t(t)] = AllCellsUnplayed;
+        }
+        regenerate(0);
+      }
+      uint8_t cells[CellChunk];
+      for (int32_t k = k0; k < k1; ++k) {
+        const uint8_t n = FHistory[size_t(k)];
+        for (int32_t c = from; c < to; c += CellChunk) {
+          const int32_t m = std::min(CellChunk, to - c);
+          FDraws.EntriesOfRange(c, m, n, cells);
+          for (int32_t i = 0; i < m; ++i) PlayCell(size_t(c + i), cells[i]);
+        }
+        regenerate(k + 1);
+      }
+    };
+    std::function<void()> between;
+    if (!fixed && k1 < spins) {
+      between = [&, k1] {
+        PassBlockSeeds(passSeed, k1 + 1, stepEnd(k1), FBlockSeeds[buffer ^ 1]);
+        passEnd[buffer ^ 1] = passSeed;
+      };
+    }
+    RunStep(blocks, task, between);
+
+    FSpinsCnt = k1;
+    FRegenCount += uint64_t(k1 - g0 + 1);
+    FDrawsCurrent = true;
+    Rovcore::SetRandSeed(fixed ? LcgJump(uint32_t(uint64_t(k1 + 1) * perRegen)).Apply(seed0)
+                               : passEnd[buffer]);
+    if (k1 >= spins || !Running()) return;
+    k0 = k1;
+    buffer ^= 1;
+  }
+}
+
+void TZelkorCalc::ParallelSpin(uint8_t N) {
+  const int32_t tables = TablesCnt();
+  const int32_t block = BlockTables();
+  const int32_t blocks = (tables + block - 1) / block;
+  const bool fixed = FDraws.FixedPattern();
+  const uint32_t seed = Rovcore::RandSeed();
+  uint32_t end = seed;
+
+  // Every table, in ranked order, under its current assignment; meanwhile the
+  // GUI thread finds where the next assignments' blocks begin.
+  const std::function<void(int32_t)> play = [&](int32_t b) {
+    const int32_t from = b * block;
+    const int32_t to = std::min(tables, from + block);
+    uint8_t cells[CellChunk];
+    for (int32_t c = from; c < to; c += CellChunk) {
+      const int32_t m = std::min(CellChunk, to - c);
+      FindCells(size_t(c), size_t(c + m), N, cells);
+      for (int32_t i = 0; i < m; ++i) PlayCell(size_t(FTableIndex[size_t(c + i)]), cells[i]);
+    }
+  };
+  std::function<void()> pass;
+  if (!fixed) pass = [&] { PassBlockSeeds(end, 0, 0, FBlockSeeds[0]); };
+  RunStep(blocks, play, pass);
+  ++FSpinsCnt;
+
+  // The new assignments, block by block.
+  const uint64_t perTable = FDraws.DrawsPerTable();
+  const std::function<void(int32_t)> regenerate = [&](int32_t b) {
+    const int32_t from = b * block;
+    const int32_t to = std::min(tables, from + block);
+    const uint32_t start =
+        fixed ? LcgJump(uint32_t(uint64_t(from) * perTable)).Apply(seed) : FBlockSeeds[0][size_t(b)];
+    FDraws.GenerateRange(start, from, to);
+  };
+  RunStep(blocks, regenerate);
+  if (fixed) end = FDraws.SkipTables(seed, tables);
+  Rovcore::SetRandSeed(end);
+  FDrawsCurrent = true;
+  ++FRegenCount;
+}
+
+void TZelkorCalc::Attempt() {
+  if (UseWorkers(int64_t(TablesCnt()) * int64_t(FHistory.size()))) {
+    ParallelReplay();
+    return;
+  }
+  ResetTables();
+  ReplayHistory();
 }

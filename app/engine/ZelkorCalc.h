@@ -2,15 +2,56 @@
 
 // The forecast engine: virtual tables that assign the 37 numbers to 37 cells at
 // random, a spin history played through them, and the search for tables whose
-// unplayed cells stand out. Everything runs on the GUI thread; the long loops
-// yield to the user interface through Rovcore::ProcessMessages() and check the
-// engine unit's running flag right after every yield.
+// unplayed cells stand out. The engine is called on the GUI thread; the long
+// loops yield to the user interface through Rovcore::ProcessMessages() and check
+// the engine unit's running flag right after every yield.
+//
+// Every core. Within one attempt the tables do not depend on one another: the
+// draws of table t in regeneration g begin a known number of generator steps
+// after the attempt's start, so the replay of the history is cut into blocks of
+// tables that worker threads (EnginePool.h) run through whole runs of spins at
+// once, each block jumping the generator to its own start; the shared generator
+// is then set where the step-by-step definition would have left it. A large
+// spin given after a search is split the same way. Every result is the one the
+// step-by-step definition gives, bit for bit.
+//
+// Yields. With one thread (SetThreadCount(1)) the engine yields exactly where
+// the definition does: once per attempt, once per table for every spin, once
+// per table after the forecast tables in the ranking. With more threads, the
+// replay of an attempt and a spin on many tables run as parallel steps; during
+// a step the GUI thread yields once as soon as the workers have started and
+// then about every PumpInterval until they have finished, and reads the running
+// flag once the step has joined. A stop that arrives during a step therefore
+// takes effect when the step has joined: every table has had the same spins
+// (a state that the definition reaches when the stop comes at the first table
+// of the next spin), and no forecast is reported. The other yields (per
+// attempt, in the ranking) are as with one thread.
+//
+// Inside a step's yields the tables belong to the workers. Every entry point
+// that a handler may reach there is therefore queued until the current call
+// has ended: Start, Reload and AddManualSpin (as with one thread), and the two
+// popup commands that hide and show forecast rows. The release of an engine
+// from there goes through TZelkorCalc::Release, which frees it once its call
+// has returned. Nothing else may read the tables (the read-only accessors
+// below) from inside a step's yields.
+//
+// Invariant: nothing but the engine draws from the process-wide generator
+// while an attempt runs. A step draws regenerations ahead of the GUI thread
+// and sets the generator only when it has joined, so a draw made by someone
+// else inside a step's yield would be overwritten and the engine's draws would
+// no longer follow it as the definition says. No user of the generator runs
+// during a search (the simulator draws its spins and random forecasts before
+// and after the engine's searches), and the engine's own draws inside yields
+// are queued; each step checks, when it joins, that the generator is where it
+// left it.
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CustomBetSystem.h"
@@ -51,8 +92,15 @@ class TZelkorCalc {
 
   // Empty; clears the unit's running flag (and so stops any other engine's search).
   TZelkorCalc();
-  // Leaves the running flag alone. Must not run while a call of this engine is active.
+  // Leaves the running flag alone. Must not run while a call of this engine is
+  // active; an owner that may release the engine from inside one of its yields
+  // uses Release.
   virtual ~TZelkorCalc();
+  // Frees Engine at once when none of its calls is on the stack; otherwise (the
+  // release comes from inside one of its yields) stops it, detaches it from its
+  // view, drops its queued calls and frees it as soon as its current call has
+  // returned.
+  static void Release(std::unique_ptr<TZelkorCalc> Engine);
   TZelkorCalc(const TZelkorCalc &) = delete;
   TZelkorCalc &operator=(const TZelkorCalc &) = delete;
 
@@ -90,6 +138,13 @@ class TZelkorCalc {
   // Test mode: one mask per forecast table, best first.
   const TForecast &Forecast() const { return FForecast; }
   int32_t ForecastCount() const { return FForecastCount; }
+
+  // Threads that run the replay of an attempt and the spins on many tables: 0
+  // (the default) for every core of the processor; 1 for the GUI thread alone,
+  // which yields exactly as described above. Any count gives the same results.
+  void SetThreadCount(int32_t Count);
+  // The count in effect (0 resolved to the number of cores).
+  int32_t ThreadCount() const { return FThreadCount; }
 
   // Time source of the progress reports; the system clock by default.
   void SetClock(TZelkorClock Clock);
@@ -137,10 +192,19 @@ class TZelkorCalc {
   void HideTableClick();
   void ShowTablesClick();
 
+  // ResetTables and ReplayHistory, on the worker threads when the thread count
+  // and the attempt's size call for it.
+  void Attempt();
+
   // The operations themselves, without the queue.
   void DoStart();
   void DoReload();
   void DoAddManualSpin(uint8_t N);
+  void DoHideTable(int32_t Row);
+  void DoShowTables();
+  // Ends a public call: frees the engine when it was released during the call.
+  // Nothing may touch the engine after it.
+  void EndCall();
   // Carries out the queued calls, oldest first, including those queued meanwhile.
   void RunPending();
   // Writes both running flags and nothing else.
@@ -150,11 +214,37 @@ class TZelkorCalc {
 
   // Gives every per-table array TablesCnt entries and sizes the search's scratch space.
   void SizeTables();
+  // Spin on table T whose cell is Cell: played, with the count and duration.
+  void PlayCell(size_t T, uint8_t Cell);
   // Out[k - From] := the cell of number N under the current assignment of
   // table FTableIndex[k], for positions From <= k < To.
   void FindCells(size_t From, size_t To, uint8_t N, uint8_t *Out) const;
   // Makes FVirtTables hold every table's current assignment.
   void StoreVirtTables() const;
+
+  // --- Parallel steps (see the top of this file).
+  // How often the GUI thread yields while a step runs: the program's yield pumps
+  // the event loop at most every 10 ms, and a slice of 1 ms keeps it close to that.
+  static constexpr std::chrono::microseconds PumpInterval{1000};
+  // Whether an operation of Updates table updates runs on the workers.
+  bool UseWorkers(int64_t Updates) const;
+  // Tables per task: a few tasks per thread so that a slow thread holds up the
+  // step for one small task at most; whole cache lines of every per-table array.
+  int32_t BlockTables() const;
+  // Runs Task(0) to Task(Count - 1) on the workers while the GUI thread yields
+  // (once at once, then every PumpInterval); Between, when given, runs on the
+  // GUI thread meanwhile and yields itself. Returns once the step has joined.
+  void RunStep(int32_t Count, const std::function<void(int32_t)> &Task,
+               const std::function<void()> &Between = {});
+  // Yields when a PumpInterval has passed since the last yield of the step.
+  void PumpIfDue();
+  void ParallelReplay();
+  void ParallelSpin(uint8_t N);
+  // The cheap pass over regenerations From to To (the tables' start draws only):
+  // the generator state before every block's first table, regeneration by
+  // regeneration, into Out; Seed is the state before regeneration From and
+  // becomes the state after regeneration To.
+  void PassBlockSeeds(uint32_t &Seed, int32_t From, int32_t To, std::vector<uint32_t> &Out);
 
   TPlaySettings FPlaySettings;
   TVisualSettings FVisualSettings;
@@ -195,12 +285,30 @@ class TZelkorCalc {
   TZelkorClock FClock;
   TLoadHistorySpins FHistorySource;
 
-  // Calls that arrived while one of the public operations was on the stack.
-  enum class TPendingKind : uint8_t { Spin, Reload, Start };
+  // Calls that arrived while one of the public operations was on the stack (and
+  // popup commands that arrived during a parallel step).
+  enum class TPendingKind : uint8_t { Spin, Reload, Start, Hide, Show };
   struct TPendingCall {
     TPendingKind Kind;
     uint8_t Spin;
+    int32_t Row = 0;  // Hide: the grid row current when the command was chosen
   };
   std::deque<TPendingCall> FPending;
-  bool FInCall = false;  // Start, Reload or AddManualSpin is on the stack
+  bool FInCall = false;                    // Start, Reload or AddManualSpin is on the stack
+  std::unique_ptr<TZelkorCalc> FReleased;  // this engine, released during a call
+
+  // Threads and the sizes of parallel work.
+  int32_t FThreadCount = 1;
+  // Below this many table updates an operation stays on the GUI thread: waking
+  // the workers costs tens of microseconds, about a thousand table updates.
+  int64_t FMinParallelUpdates = 16384;
+  // Table updates per step of a replay: about 2 ms on eight cores, so that a stop
+  // takes effect well within the 10 ms between two event-loop passes.
+  int64_t FStepUpdates = int64_t(1) << 20;
+  int32_t FBlockTables = 0;  // tables per task; 0 chooses by the thread count
+  bool FStepActive = false;  // a parallel step runs
+  std::chrono::steady_clock::time_point FLastPump;
+  uint32_t FStepSeed = 0;                // the generator's state when the step began
+  int32_t FForeignDraws = 0;             // steps at whose join the generator had moved
+  std::vector<uint32_t> FBlockSeeds[2];  // the cheap pass's output, per step
 };

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -22,7 +23,24 @@ inline void PrintTo(const QString &Text, std::ostream *Out) { *Out << '"' << Tex
 
 class TTestZelkorCalc : public TZelkorCalc {
  public:
+  // The tests that count yields run the one-thread engine, which yields exactly
+  // where the definition does; the parallel tests choose their threads.
+  TTestZelkorCalc() { SetThreadCount(1); }
+
+  // Parallel steps however small the work: Threads workers, tasks of Block
+  // tables (0: chosen by the thread count), replay steps of Spins spins.
+  void RunOnWorkers(int32_t Threads, int32_t Block, int32_t Spins) {
+    SetThreadCount(Threads);
+    FMinParallelUpdates = 1;
+    FBlockTables = Block;
+    FStepUpdates = std::max<int64_t>(int64_t(Spins) * std::max(FPlaySettings.TablesCnt, 1), 1);
+  }
+  bool StepActive() const { return FStepActive; }
+  uint32_t StepSeed() const { return FStepSeed; }
+  int32_t ForeignDraws() const { return FForeignDraws; }
+
   using TZelkorCalc::ApplySpin;
+  using TZelkorCalc::Attempt;
   using TZelkorCalc::BuildForecast;
   using TZelkorCalc::DrawForecastTable;
   using TZelkorCalc::FDraws;
@@ -178,3 +196,71 @@ inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlain
   }
   return testing::AssertionSuccess();
 }
+
+// The plain engine does what the queue promises: the spin being applied ends,
+// then the calls that arrived meanwhile run in order; a restart that arrives
+// during a search is ignored, a stop drops the restarts still waiting.
+struct TQueuedOracle {
+  TQueuedOracle(TPlainZelkor &Plain, const std::vector<uint8_t> &Spins) : P(Plain), SourceSpins(Spins) {}
+  TPlainZelkor &P;
+  const std::vector<uint8_t> &SourceSpins;
+  struct TCall {
+    char Kind;
+    uint8_t Spin;
+  };
+  std::deque<TCall> Pending;
+  bool Searching = false;
+  int32_t Posts = 0;
+  bool Reloading = false;
+
+  // Kind: 'S' spin, 'R' Reload, 'B' Start, 'X' stop.
+  void Arrive(char Kind, uint8_t Spin = 0) {
+    if (Kind == 'X') {
+      P.Running = false;
+      std::erase_if(Pending, [](const TCall &C) { return C.Kind != 'S'; });
+    } else if (Kind != 'R' || !Searching) {
+      Pending.push_back({Kind, Spin});
+    }
+  }
+  void Spin(uint8_t N) {
+    P.AddManualSpin(N);
+    ++Posts;
+  }
+  void Search() {
+    Searching = true;
+    if (P.Search()) ++Posts;
+    Searching = false;
+  }
+  void Drain() {
+    while (!Pending.empty()) {
+      const TCall c = Pending.front();
+      Pending.pop_front();
+      if (c.Kind == 'S') {
+        Spin(c.Spin);
+      } else if (c.Kind == 'R') {
+        Reloading = true;
+        P.MergeManualSpins();
+        Search();
+      } else {
+        // A new search that is no restart reads the source again.
+        const std::vector<uint8_t> manual = P.ManualSpins;
+        P.Init(P.S, SourceSpins);
+        P.ManualSpins = manual;
+        Search();
+      }
+    }
+  }
+};
+
+// Runs Fn at every yield for the life of the object.
+class TYieldFn {
+ public:
+  explicit TYieldFn(std::function<void()> Fn) : FFn(std::move(Fn)) { Rovcore::SetYieldHook(&Call, this); }
+  ~TYieldFn() { Rovcore::ResetYieldHook(); }
+  TYieldFn(const TYieldFn &) = delete;
+  TYieldFn &operator=(const TYieldFn &) = delete;
+
+ private:
+  static void Call(void *Context) { static_cast<TYieldFn *>(Context)->FFn(); }
+  std::function<void()> FFn;
+};

@@ -161,10 +161,52 @@ TEST(TableDraws, EveryKernelGivesTheSameEntries) {
               ASSERT_EQ(cells[size_t(k)], draws.Entry(order[size_t(k)], n))
                   << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n "
                   << n;
+            // Tables one after the other, from any first table.
+            const int32_t from = (round * 3) % (c.Tables - count + 1);
+            std::fill(cells.begin(), cells.end(), 99);
+            draws.EntriesOfRange(from, count, n, cells.data());
+            for (int32_t k = 0; k < count; ++k)
+              ASSERT_EQ(cells[size_t(k)], draws.Entry(from + k, n))
+                  << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n "
+                  << n << " from " << from;
           }
         }
       }
     }
   }
   EXPECT_GE(kernels, 1);
+}
+
+// A regeneration drawn in pieces (as the worker threads draw it, each piece from
+// the state that skipping the tables before it gives) is the whole one.
+TEST(TableDraws, RangesAndSkipsMakeTheWholeRegeneration) {
+  struct Case {
+    int32_t Tables, Protection;
+    bool Additional;
+  };
+  const Case cases[] = {{41, 0, true},  {41, 0, false},  {41, 1, true}, {41, 5, true},
+                        {41, 36, true}, {41, 36, false}, {23, 2, true}, {9, 40, false}};
+  for (const Case &c : cases) {
+    for (uint32_t seed : {7u, 0xFFFFFFFFu, 0x8000AAAAu}) {
+      TTableDraws whole, pieces;
+      whole.Configure(c.Tables, c.Protection, c.Additional);
+      pieces.Configure(c.Tables, c.Protection, c.Additional);
+      const uint32_t end = whole.Generate(seed);
+      EXPECT_EQ(pieces.SkipTables(seed, c.Tables), end);
+      EXPECT_EQ(pieces.SkipTables(seed, 0), seed);
+      uint32_t at = seed;
+      for (int32_t from = 0; from < c.Tables; from += 6) {
+        const int32_t to = std::min(c.Tables, from + 6);
+        EXPECT_EQ(pieces.GenerateRange(pieces.SkipTables(seed, from), from, to), pieces.SkipTables(seed, to));
+        at = pieces.SkipTables(at, to - from);
+      }
+      EXPECT_EQ(at, end);
+      for (int32_t t = 0; t < c.Tables; ++t) {
+        std::array<uint8_t, 37> a{}, b{};
+        whole.Row(t, a.data());
+        pieces.Row(t, b.data());
+        ASSERT_EQ(a, b) << c.Tables << "/" << c.Protection << "/" << c.Additional << " table " << t;
+      }
+    }
+  }
 }

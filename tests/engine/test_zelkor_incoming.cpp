@@ -112,60 +112,6 @@ struct TQueueCase {
   int32_t Posts;  // notifications posted after the first search's
 };
 
-// The plain engine does what the queue promises: the spin being applied ends,
-// then the calls that arrived meanwhile run in order; a restart that arrives
-// during a search is ignored, a stop drops the restarts still waiting.
-struct TQueuedOracle {
-  TQueuedOracle(TPlainZelkor &Plain, const std::vector<uint8_t> &Spins) : P(Plain), SourceSpins(Spins) {}
-  TPlainZelkor &P;
-  const std::vector<uint8_t> &SourceSpins;
-  struct TCall {
-    char Kind;
-    uint8_t Spin;
-  };
-  std::deque<TCall> Pending;
-  bool Searching = false;
-  int32_t Posts = 0;
-  bool Reloading = false;
-
-  void Arrive(const TArrival &A) {
-    if (A.Kind == 'X') {
-      P.Running = false;
-      std::erase_if(Pending, [](const TCall &C) { return C.Kind != 'S'; });
-    } else if (A.Kind != 'R' || !Searching) {
-      Pending.push_back({A.Kind, A.Spin});
-    }
-  }
-  void Spin(uint8_t N) {
-    P.AddManualSpin(N);
-    ++Posts;
-  }
-  void Search() {
-    Searching = true;
-    if (P.Search()) ++Posts;
-    Searching = false;
-  }
-  void Drain() {
-    while (!Pending.empty()) {
-      const TCall c = Pending.front();
-      Pending.pop_front();
-      if (c.Kind == 'S') {
-        Spin(c.Spin);
-      } else if (c.Kind == 'R') {
-        Reloading = true;
-        P.MergeManualSpins();
-        Search();
-      } else {
-        // A new search that is no restart reads the source again.
-        const std::vector<uint8_t> manual = P.ManualSpins;
-        P.Init(P.S, SourceSpins);
-        P.ManualSpins = manual;
-        Search();
-      }
-    }
-  }
-};
-
 }  // namespace
 
 // A spin, a restart or a search asked for while spin 9 is still being applied
@@ -227,7 +173,8 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
     SetRandSeed(afterSearch);
     TQueuedOracle oracle(plain, Source);
     TYieldPlan plainPlan;
-    for (const TArrival &a : c.Arrivals) plainPlan.Actions[a.At] = [&oracle, a] { oracle.Arrive(a); };
+    for (const TArrival &a : c.Arrivals)
+      plainPlan.Actions[a.At] = [&oracle, a] { oracle.Arrive(a.Kind, a.Spin); };
     {
       TYieldPlanScope scope(plainPlan);
       plain.Running = true;

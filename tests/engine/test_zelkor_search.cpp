@@ -435,11 +435,13 @@ TEST(ZelkorSearch, DeterminismSignature) {
     }
   };
 
-  auto engineSignature = [&] {
+  // On one thread, and on eight in steps of eight spins.
+  auto engineSignature = [&](int32_t Threads) {
     TTestZelkorCalc engine;
     engine.SetMode(mcmTest);
     engine.SetPlaySettings(s);
     engine.SetSourceSpins(source);
+    if (Threads > 1) engine.RunOnWorkers(Threads, 0, 8);
     SetRandSeed(20240601u);
     engine.Start();
     for (uint8_t spin : spins) engine.AddManualSpin(spin);
@@ -476,8 +478,9 @@ TEST(ZelkorSearch, DeterminismSignature) {
     }
     return h.H;
   };
-  const uint64_t signature = engineSignature();
-  EXPECT_EQ(signature, engineSignature());
+  const uint64_t signature = engineSignature(1);
+  EXPECT_EQ(signature, engineSignature(1));
+  EXPECT_EQ(signature, engineSignature(8));
   EXPECT_EQ(signature, oracleSignature());
   EXPECT_EQ(signature, 107479838852788270ull);
 }
