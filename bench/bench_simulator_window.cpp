@@ -101,7 +101,13 @@ struct TWindowRun {
     window.cbxRNG->setCurrentText(QStringLiteral("Simple RNG"));
     window.edtSpinsInTest->SetValue(Spins);
     window.SetEngineTimeCounter(&engineTime);
-    QCoreApplication::processEvents();
+    // Every tab painted once first: fonts, glyphs and styles are loaded before
+    // the clock starts, as in a program that has been shown for a while.
+    for (int tab : {tabResults, tabCharts, tabSettings}) {
+      window.pages->setCurrentIndex(tab);
+      window.repaint();
+      QCoreApplication::processEvents();
+    }
     Rovcore::SetRandSeed(BenchSeed);
     Rovcore::InstallThrottledEventLoopYield();
     QEventLoop loop;
