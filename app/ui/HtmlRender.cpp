@@ -474,7 +474,9 @@ void THtmlLabel::SetHtml(const QString &Html) {
   FHtml = Html;
   FDoc.reset();
   FLayoutValid = false;
-  updateGeometry();
+  // A label on one line keeps its place: callers that show changing texts give
+  // it the width of the longest (a relayout per text would cost far more).
+  if (FWordWrap) updateGeometry();
   update();
 }
 
