@@ -290,6 +290,7 @@ void TfrmSimulator::BuildBottomBar() {
   lblStatusInfo->setObjectName(QStringLiteral("lblStatusInfo"));
   lblStatusInfo->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lblStatusInfo->setContentsMargins(6, 0, 6, 0);
+  lblStatusInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   btnDrawRandom =
       NewButton(QStringLiteral("btnDrawRandom"), QStringLiteral("Draw Random"), BarButtonWidth, pnlBott);
   btnClearRandoms = NewButton(QStringLiteral("btnClearRandoms"), QStringLiteral("Clear All Randoms"),
@@ -547,6 +548,8 @@ void TfrmSimulator::BuildChartsPage() {
   lblStats->setObjectName(QStringLiteral("lblStats"));
   lblStats->setContentsMargins(10, 5, 10, 0);
   lblStats->setMinimumHeight(22);
+  // It fills the width whatever its text: no relayout as the figures change.
+  lblStats->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lblStats->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   pageLayout->addWidget(lblStats);
   // The chart's navy frame with rounded corners.

@@ -474,9 +474,11 @@ void THtmlLabel::SetHtml(const QString &Html) {
   FHtml = Html;
   FDoc.reset();
   FLayoutValid = false;
-  // A label on one line keeps its place: callers that show changing texts give
-  // it the width of the longest (a relayout per text would cost far more).
-  if (FWordWrap) updateGeometry();
+  // A label whose width the layout does not take from its text (fixed or
+  // ignored) keeps its place: labels that change many times a second are set up
+  // so, since a relayout per text costs far more than the text.
+  const QSizePolicy::Policy width = sizePolicy().horizontalPolicy();
+  if (FWordWrap || (width != QSizePolicy::Fixed && width != QSizePolicy::Ignored)) updateGeometry();
   update();
 }
 
