@@ -20,55 +20,89 @@ namespace {
 // A draw below m is the high half of seed * m: the even and the odd lanes are
 // multiplied apart as 64-bit products and their high halves put back together.
 
+// One step i of the walk for 16 lanes. A lane that has found its answer parks
+// its position at NoPosition, which no draw and no step equals, so the lanes
+// need no mask of their own that would carry from step to step.
+constexpr int NoPosition = Cells;
+
+template <bool Varying>
+__attribute__((target("avx512f"), always_inline)) inline void WalkStep512(__m512i Base, __m512i Start,
+                                                                          __m512i &P, __m512i &Answer,
+                                                                          __m512i Step, __m512i Bound,
+                                                                          __m512i A, __m512i C) {
+  const __m512i seed = _mm512_add_epi32(_mm512_mullo_epi32(Base, A), C);
+  const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(seed, Bound), 32);
+  const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(seed, 32), Bound);
+  const __m512i r = _mm512_mask_blend_epi32(0xAAAA, even, odd);
+  __mmask16 hit, move;
+  if constexpr (Varying) {
+    const __mmask16 active = _mm512_cmple_epi32_mask(Start, Step);
+    hit = _mm512_mask_cmpeq_epi32_mask(active, r, P);
+    move = _mm512_mask_cmpeq_epi32_mask(active, P, Step);
+  } else {
+    hit = _mm512_cmpeq_epi32_mask(r, P);
+    move = _mm512_cmpeq_epi32_mask(P, Step);
+  }
+  Answer = _mm512_mask_mov_epi32(Answer, hit, Step);
+  P = _mm512_mask_mov_epi32(P, move, r);
+  P = _mm512_mask_mov_epi32(P, hit, _mm512_set1_epi32(NoPosition));
+}
+
 // Gather: the tables are Tables[k]; otherwise Base and Start begin at the first
 // table and the tables follow one another, so their entries are plain loads.
-template <bool Gather>
+// Varying: each table has its own start (FixedStart is then unused). Two groups
+// of 16 tables walk side by side, so that one group's compare-and-select chain
+// from step to step hides behind the other's multiplies.
+template <bool Gather, bool Varying>
 __attribute__((target("avx512f"))) void EntriesAvx512(const uint32_t *Base, const int32_t *Start,
                                                       int FixedStart, const int32_t *Tables, int32_t Count,
                                                       int N, uint8_t *Out) {
   constexpr int Lanes = 16;
   const __m512i number = _mm512_set1_epi32(N);
-  for (int32_t k = 0; k < Count; k += Lanes) {
-    const int32_t lanes = std::min(Lanes, Count - k);
-    const __mmask16 live = __mmask16((1u << lanes) - 1);
-    __m512i tables = _mm512_setzero_si512();
-    __m512i base;
+  const __m512i none = _mm512_set1_epi32(NoPosition);
+  const __m512i zero = _mm512_setzero_si512();
+  for (int32_t k = 0; k < Count; k += 2 * Lanes) {
+    const int32_t lanesA = std::min(Lanes, Count - k);
+    const int32_t lanesB = std::clamp(Count - k - Lanes, 0, Lanes);
+    const __mmask16 liveA = __mmask16((1u << lanesA) - 1);
+    const __mmask16 liveB = __mmask16((1u << lanesB) - 1);
+    __m512i tablesA = zero, tablesB = zero, baseA, baseB;
     if constexpr (Gather) {
-      tables = _mm512_maskz_loadu_epi32(live, Tables + k);
-      base = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, tables, Base, 4);
+      tablesA = _mm512_maskz_loadu_epi32(liveA, Tables + k);
+      tablesB = _mm512_maskz_loadu_epi32(liveB, Tables + k + Lanes);
+      baseA = _mm512_mask_i32gather_epi32(zero, liveA, tablesA, Base, 4);
+      baseB = _mm512_mask_i32gather_epi32(zero, liveB, tablesB, Base, 4);
     } else {
-      base = _mm512_maskz_loadu_epi32(live, Base + k);
+      baseA = _mm512_maskz_loadu_epi32(liveA, Base + k);
+      baseB = _mm512_maskz_loadu_epi32(liveB, Base + k + Lanes);
     }
-    __m512i start = _mm512_set1_epi32(FixedStart);
+    __m512i startA = _mm512_set1_epi32(FixedStart), startB = startA;
     int lowest = FixedStart;
-    if (FixedStart < 0) {
-      if constexpr (Gather)
-        start = _mm512_mask_i32gather_epi32(_mm512_set1_epi32(Cells), live, tables, Start, 4);
-      else
-        start = _mm512_mask_loadu_epi32(_mm512_set1_epi32(Cells), live, Start + k);
-      lowest = _mm512_reduce_min_epi32(start);
+    if constexpr (Varying) {
+      const __m512i noStep = _mm512_set1_epi32(Cells);  // lanes beyond the count make no step
+      if constexpr (Gather) {
+        startA = _mm512_mask_i32gather_epi32(noStep, liveA, tablesA, Start, 4);
+        startB = _mm512_mask_i32gather_epi32(noStep, liveB, tablesB, Start, 4);
+      } else {
+        startA = _mm512_mask_loadu_epi32(noStep, liveA, Start + k);
+        startB = _mm512_mask_loadu_epi32(noStep, liveB, Start + k + Lanes);
+      }
+      lowest = _mm512_reduce_min_epi32(_mm512_min_epi32(startA, startB));
     }
-    __m512i p = number;
-    __m512i answer = _mm512_setzero_si512();
-    __mmask16 open = live;
+    __m512i pA = number, pB = number, answerA = zero, answerB = zero;
     for (int i = Cells - 1; i >= lowest; --i) {
       const __m512i step = _mm512_set1_epi32(i);
       const __m512i bound = _mm512_set1_epi32(i + 1);
-      const __m512i seed =
-          _mm512_add_epi32(_mm512_mullo_epi32(base, _mm512_set1_epi32(int(StepJumps[size_t(i)].A))),
-                           _mm512_set1_epi32(int(StepJumps[size_t(i)].C)));
-      const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(seed, bound), 32);
-      const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(seed, 32), bound);
-      const __m512i r = _mm512_mask_blend_epi32(0xAAAA, even, odd);
-      const __mmask16 active = FixedStart < 0 ? _mm512_mask_cmple_epi32_mask(open, start, step) : open;
-      const __mmask16 hit = _mm512_mask_cmpeq_epi32_mask(active, r, p);
-      answer = _mm512_mask_mov_epi32(answer, hit, step);
-      open = __mmask16(open & ~hit);
-      const __mmask16 move = _mm512_mask_cmpeq_epi32_mask(__mmask16(active & ~hit), p, step);
-      p = _mm512_mask_mov_epi32(p, move, r);
+      const __m512i a = _mm512_set1_epi32(int(StepJumps[size_t(i)].A));
+      const __m512i c = _mm512_set1_epi32(int(StepJumps[size_t(i)].C));
+      WalkStep512<Varying>(baseA, startA, pA, answerA, step, bound, a, c);
+      WalkStep512<Varying>(baseB, startB, pB, answerB, step, bound, a, c);
     }
-    answer = _mm512_mask_mov_epi32(answer, open, p);
-    _mm512_mask_cvtepi32_storeu_epi8(Out + k, live, answer);
+    // A lane still holding a position has reached its start: the number stayed there.
+    answerA = _mm512_mask_mov_epi32(answerA, _mm512_cmpneq_epi32_mask(pA, none), pA);
+    answerB = _mm512_mask_mov_epi32(answerB, _mm512_cmpneq_epi32_mask(pB, none), pB);
+    _mm512_mask_cvtepi32_storeu_epi8(Out + k, liveA, answerA);
+    if (lanesB > 0) _mm512_mask_cvtepi32_storeu_epi8(Out + k + Lanes, liveB, answerB);
   }
 }
 
@@ -158,7 +192,10 @@ void TTableDraws::Entries(const int32_t *Tables, int32_t Count, int N, uint8_t *
   const int fixedStart = FFixed ? int(FFixedStart) : -1;
   switch (FKernel) {
     case TDrawKernel::Avx512:
-      EntriesAvx512<true>(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
+      if (FFixed)
+        EntriesAvx512<true, false>(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
+      else
+        EntriesAvx512<true, true>(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
       return;
     case TDrawKernel::Avx2:
       EntriesAvx2<true>(FBase.data(), FStart.data(), fixedStart, Tables, Count, N, Out);
@@ -175,7 +212,10 @@ void TTableDraws::EntriesOfRange(int32_t From, int32_t Count, int N, uint8_t *Ou
   const int32_t *start = FStart.data() + From;
   switch (FKernel) {
     case TDrawKernel::Avx512:
-      EntriesAvx512<false>(base, start, fixedStart, nullptr, Count, N, Out);
+      if (FFixed)
+        EntriesAvx512<false, false>(base, start, fixedStart, nullptr, Count, N, Out);
+      else
+        EntriesAvx512<false, true>(base, start, fixedStart, nullptr, Count, N, Out);
       return;
     case TDrawKernel::Avx2:
       EntriesAvx2<false>(base, start, fixedStart, nullptr, Count, N, Out);

@@ -1,5 +1,7 @@
 #include "ZelkorCalc.h"
 
+#include <immintrin.h>
+
 #include <QDateTime>
 #include <algorithm>
 #include <atomic>
@@ -655,7 +657,48 @@ namespace {
 // Tables whose cells are found at once: a whole number of every kernel's lanes,
 // small enough for the stack.
 constexpr int32_t CellChunk = 64;
+
+// GCC 12 reports the deliberately undefined vectors inside its own AVX-512
+// intrinsics as uninitialized once they are inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// PlayCell for 16 tables that follow one another, Cells[k] being the cell of
+// table k: the cells' bits as two vectors of 64-bit masks, the counts widened
+// to 32 bits and narrowed back, the durations cleared or raised by one.
+__attribute__((target("avx512f"))) void PlayCells16(const uint8_t *Cells, uint64_t *Unplayed, uint8_t *Count,
+                                                    int32_t *Duration) {
+  const __m512i cells = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(Cells)));
+  const __m512i one64 = _mm512_set1_epi64(1);
+  const __m512i one32 = _mm512_set1_epi32(1);
+  const __m512i bitLo = _mm512_sllv_epi64(one64, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(cells)));
+  const __m512i bitHi = _mm512_sllv_epi64(one64, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(cells, 1)));
+  const __m512i maskLo = _mm512_loadu_si512(Unplayed);
+  const __m512i maskHi = _mm512_loadu_si512(Unplayed + 8);
+  const __mmask16 unplayed =
+      _mm512_kunpackb(_mm512_test_epi64_mask(maskHi, bitHi), _mm512_test_epi64_mask(maskLo, bitLo));
+  _mm512_storeu_si512(Unplayed, _mm512_andnot_si512(bitLo, maskLo));
+  _mm512_storeu_si512(Unplayed + 8, _mm512_andnot_si512(bitHi, maskHi));
+  __m512i count = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(Count)));
+  count = _mm512_mask_sub_epi32(count, unplayed, count, one32);
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(Count), _mm512_cvtepi32_epi8(count));
+  const __m512i duration = _mm512_loadu_si512(Duration);
+  _mm512_storeu_si512(Duration, _mm512_maskz_add_epi32(_mm512_knot(unplayed), duration, one32));
+}
+
+#pragma GCC diagnostic pop
 }  // namespace
+
+void TZelkorCalc::PlayCells(int32_t From, int32_t Count, const uint8_t *Cells) {
+  int32_t k = 0;
+  if (FDraws.Kernel() == TDrawKernel::Avx512) {
+    for (; k + 16 <= Count; k += 16)
+      PlayCells16(Cells + k, FUnplayedCells.data() + From + k, FUnplayedCount.data() + From + k,
+                  FUnplayedDuration.data() + From + k);
+  }
+  for (; k < Count; ++k) PlayCell(size_t(From + k), Cells[k]);
+}
 
 bool TZelkorCalc::UseWorkers(int64_t Updates) const {
   return FThreadCount > 1 && Updates > 0 && Updates >= FMinParallelUpdates;
@@ -786,7 +829,7 @@ void TZelkorCalc::ParallelReplay() {
         for (int32_t c = from; c < to; c += CellChunk) {
           const int32_t m = std::min(CellChunk, to - c);
           FDraws.EntriesOfRange(c, m, n, cells);
-          for (int32_t i = 0; i < m; ++i) PlayCell(size_t(c + i), cells[i]);
+          PlayCells(c, m, cells);
         }
         regenerate(k + 1);
       }

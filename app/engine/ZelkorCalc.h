@@ -216,6 +216,8 @@ class TZelkorCalc {
   void SizeTables();
   // Spin on table T whose cell is Cell: played, with the count and duration.
   void PlayCell(size_t T, uint8_t Cell);
+  // The same for tables From to From + Count - 1, Cells[k] being table From + k's.
+  void PlayCells(int32_t From, int32_t Count, const uint8_t *Cells);
   // Out[k - From] := the cell of number N under the current assignment of
   // table FTableIndex[k], for positions From <= k < To.
   void FindCells(size_t From, size_t To, uint8_t N, uint8_t *Out) const;

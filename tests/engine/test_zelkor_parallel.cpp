@@ -99,12 +99,14 @@ testing::AssertionResult SameEngines(const TTestZelkorCalc &A, const TTestZelkor
 
 // Protection 0/1/5/36, with and without the start draw, every key, on 1, 2, 3
 // and 8 threads, with 37 tables (a multiple of no thread count) in tasks of
-// 5, 7 or 64 tables and replay steps of 1 to 4 spins: a search, three spins
-// given after it and a restart give what the step-by-step engine gives.
+// 5, 23 or 64 tables, replay steps of 1 to 4 spins and every kernel: a search,
+// three spins given after it and a restart give what the step-by-step engine
+// gives.
 TEST(ZelkorParallel, SearchesSpinsAndRestartsMatchThePlainDefinitionOnAnyThreadCount) {
   std::mt19937 pick(7);
-  const int32_t blocks[] = {5, 7, 0};
+  const int32_t blocks[] = {5, 23, 0};
   const int32_t stepSpins[] = {1, 2, 4};
+  const TDrawKernel kernels[] = {TDrawKernel::Scalar, TDrawKernel::Avx2, TDrawKernel::Avx512};
   int cases = 0, succeeded = 0;
   for (int32_t protection : {0, 1, 5, 36})
     for (bool additional : {true, false})
@@ -116,9 +118,12 @@ TEST(ZelkorParallel, SearchesSpinsAndRestartsMatchThePlainDefinitionOnAnyThreadC
           const uint32_t seed = pick();
           const int32_t block = blocks[cases % 3];
           const int32_t spins = stepSpins[(cases / 3) % 3];
+          // Each kernel that this processor runs, on the workers too.
+          const TDrawKernel kernel = kernels[(cases / 2) % 3];
           std::ostringstream describe;
           describe << "P" << protection << " AP" << additional << " S" << sorting << " threads " << threads
-                   << " block " << block << " step " << spins << " seed " << seed;
+                   << " block " << block << " step " << spins << " kernel " << int(kernel) << " seed "
+                   << seed;
           const std::string what = describe.str();
           ++cases;
 
@@ -127,6 +132,7 @@ TEST(ZelkorParallel, SearchesSpinsAndRestartsMatchThePlainDefinitionOnAnyThreadC
           engine.SetPlaySettings(settings);
           engine.SetSourceSpins(Source);
           engine.RunOnWorkers(threads, block, spins);
+          engine.FDraws.SetKernel(kernel);
           TPlainZelkor oracle;
           oracle.Init(settings, Source);
           const TOutcome e = SearchEngine(engine, seed);
