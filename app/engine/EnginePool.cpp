@@ -19,7 +19,11 @@ TEnginePool::~TEnginePool() {
 void TEnginePool::Launch(int32_t Workers, int32_t Count, const TTask *Task) {
   Workers = std::clamp(Workers, 1, MaxWorkers);
   {
-    std::lock_guard lock(FMutex);
+    std::unique_lock lock(FMutex);
+    // A step launched from inside the yields of another (a second engine run
+    // from a handler) waits for that one to finish; the first then finds its
+    // step done when it asks.
+    FFinished.wait(lock, [this] { return Finished(); });
     while (int32_t(FThreads.size()) < Workers) {
       const int32_t index = int32_t(FThreads.size());
       FThreads.emplace_back([this, index] { Work(index); });

@@ -6,7 +6,7 @@
 // A step is a number of independent tasks. The calling thread launches it and
 // returns at once, so that it can go on running the event loop while the
 // workers compute; it then waits, in short slices, until every task is done.
-// Only one step is in flight at a time; the calling thread never runs tasks.
+// One step is in flight at a time; the calling thread never runs tasks.
 //
 // Plain std::thread rather than a library: an OpenMP parallel region blocks the
 // thread that starts it, which here must keep pumping the event loop; Qt
@@ -35,8 +35,8 @@ class TEnginePool {
   static constexpr int32_t MaxWorkers = 64;
 
   // Starts tasks 0 to Count - 1 on Workers threads (1 to MaxWorkers) and returns
-  // at once. Task must stay valid until the step has finished. The previous step
-  // must have finished.
+  // at once, once the previous step has finished. Task must stay valid until the
+  // step has finished.
   void Launch(int32_t Workers, int32_t Count, const TTask *Task);
   // Waits until the step has finished or Timeout has passed; true when finished.
   // Everything the tasks wrote is visible to the caller once this returns true.

@@ -302,9 +302,11 @@ class TZelkorCalc {
   // Threads and the sizes of parallel work.
   int32_t FThreadCount = 1;
   // Below this many table updates an operation stays on the GUI thread: waking
-  // the workers costs tens of microseconds, about a thousand table updates.
+  // and joining the workers costs some tens of microseconds, the time of a few
+  // thousand table updates.
   int64_t FMinParallelUpdates = 16384;
-  // Table updates per step of a replay: about 2 ms on eight cores, so that a stop
+  // Table updates per step of a replay: one attempt at the defaults, under a
+  // millisecond on eight idle cores and a few on a busy machine, so that a stop
   // takes effect well within the 10 ms between two event-loop passes.
   int64_t FStepUpdates = int64_t(1) << 20;
   int32_t FBlockTables = 0;  // tables per task; 0 chooses by the thread count

@@ -599,6 +599,65 @@ TEST(ZelkorParallel, ADrawInsideAStepIsCaught) {
   EXPECT_EQ(engine.ForeignDraws(), 1);
 }
 
+// A second engine run from inside a step of the first (against the rule of one
+// engine at a time) waits for that step and then runs its own on the same
+// workers: its search is the one it makes alone, and the first engine, whose
+// generator it drew from, notices.
+TEST(ZelkorParallel, ASecondEngineInsideAStepRunsAfterIt) {
+  const TPlaySettings s = Small(60, 2, 0, true, 0, 60, 6, 4);
+  auto prepare = [&](TTestZelkorCalc &E) {
+    E.SetMode(mcmTest);
+    E.SetPlaySettings(s);
+    E.SetSourceSpins(Source);
+    E.RunOnWorkers(4, 8, 3);
+  };
+  TTestZelkorCalc alone;
+  prepare(alone);
+  SetRandSeed(44);
+  alone.Start();
+  ASSERT_TRUE(alone.IsRunning());
+
+  TTestZelkorCalc first;
+  prepare(first);
+  // Never ends; one long step, still running at its first yield.
+  first.SetPlaySettings(Small(30000, 1, 0, true, 0, 38, 6, 4));
+  first.RunOnWorkers(4, 0, 10);
+  std::unique_ptr<TTestZelkorCalc> second;
+  {
+    TYieldFn hook([&] {
+      if (second || !first.StepActive()) return;
+      second = std::make_unique<TTestZelkorCalc>();
+      prepare(*second);
+      SetRandSeed(44);
+      second->Start();
+      second->SetIsRunning(false);  // and with it the first engine's search
+    });
+    SetRandSeed(3);
+    first.Start();
+  }
+  const uint32_t firstSeed = RandSeed();
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(SameEngines(alone, *second));
+  EXPECT_FALSE(first.IsSearching());
+  EXPECT_EQ(first.ForeignDraws(), 1);
+  // The first engine's step, drawn ahead from where it began, reached every
+  // table: its tables are those of the search stopped at the ranking's first
+  // yield, without the second engine's draws.
+  ASSERT_EQ(first.SpinsCnt(), 10);
+  TPlainZelkor oracle;
+  oracle.Init(first.PlaySettings(), Source);
+  TYieldScript script;
+  script.ActAt = 1 + 10 * 30000 + 1;
+  script.Action = [&] { oracle.Running = false; };
+  {
+    TYieldScope scope(script);
+    SetRandSeed(3);
+    oracle.Search();
+  }
+  EXPECT_EQ(firstSeed, RandSeed());
+  EXPECT_TRUE(SameState(first, oracle));
+}
+
 TEST(ZelkorParallel, ThreadCountSetting) {
   TZelkorCalc engine;
   EXPECT_EQ(engine.ThreadCount(), int32_t(std::max(1u, std::thread::hardware_concurrency())));
