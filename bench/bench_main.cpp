@@ -3,10 +3,17 @@
 // Compare by name in one run: EngineAttempt_Defaults should stay at most 0.75 x
 // SerialChainBound_Defaults and at least 20 x faster than
 // EngineAttempt_Defaults_LiteralYield.
+//
+// On every core: EngineAttempt_Defaults_AllCores and EngineAttempt_Max_AllCores
+// should stay at most 0.3 x EngineAttempt_Defaults and EngineAttempt_Max, best
+// of five repetitions each (--benchmark_repetitions=5; the machine is shared),
+// with the yield's share (counter yield_share) under 1 %. EngineSearch_Defaults
+// is a whole search, its failed attempts in the counter attempts.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <chrono>
 
 #include "ProcessRandom.h"
 #include "UiYield.h"
@@ -18,23 +25,28 @@ constexpr uint32_t BenchSeed = 20240601u;
 
 // One attempt of a search, as the search loop runs it, on an engine whose
 // history and tables are prepared once.
+void RecentSpins(TZelkorCalc &Engine) {
+  Engine.SetHistorySource([](int32_t Count, const QString &, THistory &Spins) {
+    static const uint8_t recent[] = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
+    const int32_t n = std::min<int32_t>(Count, int32_t(std::size(recent)));
+    Spins.assign(std::end(recent) - n, std::end(recent));
+    return n;
+  });
+}
+
+// Threads: 1 for the GUI thread alone, 0 for every core.
 class TBenchEngine : public TZelkorCalc {
  public:
-  explicit TBenchEngine(const TPlaySettings &Settings) {
+  TBenchEngine(const TPlaySettings &Settings, int32_t Threads) {
     SetMode(mcmTest);
     SetPlaySettings(Settings);
-    SetHistorySource([](int32_t Count, const QString &, THistory &Spins) {
-      static const uint8_t recent[] = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
-      const int32_t n = std::min<int32_t>(Count, int32_t(std::size(recent)));
-      Spins.assign(std::end(recent) - n, std::end(recent));
-      return n;
-    });
+    SetThreadCount(Threads);
+    RecentSpins(*this);
     Prepare();
     SetIsRunning(true);
   }
-  int32_t Attempt() {
-    ResetTables();
-    ReplayHistory();
+  int32_t RunAttempt() {
+    Attempt();
     SortTables();
     int32_t sum = 0;
     for (int32_t i = 0; i < FPlaySettings.ForecastTablesCnt; ++i)
@@ -51,13 +63,58 @@ int64_t DrawsPerAttempt(const TPlaySettings &S) {
          int64_t(S.TablesCnt) * (S.AdditionalProtect ? 38 : 37 - S.Protection) * (spins + 1);
 }
 
-void RunAttempts(benchmark::State &State, const TPlaySettings &Settings) {
-  TBenchEngine engine(Settings);
+// Wraps the installed yield: counts the calls, and times those that pump the
+// event loop (the throttled yield's flag is up), so that the timing does not
+// cost more than the yields it measures. A call that does not pump costs a
+// flag read (ThrottledYieldCall).
+struct TYieldMeter {
+  Rovcore::TYieldSlot Inner{};
+  int64_t Calls = 0;
+  int64_t Pumps = 0;
+  std::chrono::steady_clock::duration Pumping{};
+
+  static void Hook(void *Context) {
+    auto *meter = static_cast<TYieldMeter *>(Context);
+    ++meter->Calls;
+    if (!static_cast<std::atomic<bool> *>(meter->Inner.Context)->load(std::memory_order_relaxed)) {
+      meter->Inner.Hook(meter->Inner.Context);
+      return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    meter->Inner.Hook(meter->Inner.Context);
+    meter->Pumping += std::chrono::steady_clock::now() - t0;
+    ++meter->Pumps;
+  }
+};
+
+void RunAttempts(benchmark::State &State, const TPlaySettings &Settings, int32_t Threads = 1) {
+  TBenchEngine engine(Settings, Threads);
   Rovcore::SetRandSeed(BenchSeed);
-  for (auto _ : State) benchmark::DoNotOptimize(engine.Attempt());
+  for (auto _ : State) benchmark::DoNotOptimize(engine.RunAttempt());
   const int64_t updates = int64_t(Settings.TablesCnt) * (Settings.HistSpinsVirtual + Settings.HistSpinsReal);
   State.SetItemsProcessed(State.iterations() * updates);  // table updates
   State.counters["draws"] = double(DrawsPerAttempt(Settings));
+  State.counters["threads"] = double(engine.ThreadCount());
+}
+
+// All cores, under the program's throttled yield, measured.
+void RunAttemptsAllCores(benchmark::State &State, const TPlaySettings &Settings) {
+  Rovcore::InstallThrottledEventLoopYield();
+  TYieldMeter meter;
+  meter.Inner = Rovcore::g_Yield;
+  // Set directly: SetYieldHook would stop the throttled yield's ticker.
+  Rovcore::g_Yield = {&TYieldMeter::Hook, &meter};
+  const auto t0 = std::chrono::steady_clock::now();
+  RunAttempts(State, Settings, 0);
+  const auto elapsed = std::chrono::steady_clock::now() - t0;
+  // The meter replaced the throttled yield: put it back to stop its ticker.
+  Rovcore::g_Yield = meter.Inner;
+  Rovcore::ResetYieldHook();
+  const double attempts = double(std::max<int64_t>(State.iterations(), 1));
+  State.counters["yields"] = double(meter.Calls) / attempts;
+  State.counters["pumps"] = double(meter.Pumps) / attempts;
+  State.counters["yield_share"] = std::chrono::duration<double>(meter.Pumping).count() /
+                                  std::max(std::chrono::duration<double>(elapsed).count(), 1e-9);
 }
 
 TPlaySettings MaxSettings() {
@@ -74,6 +131,9 @@ void EngineAttempt_Defaults(benchmark::State &State) {
   Rovcore::ResetYieldHook();
 }
 BENCHMARK(EngineAttempt_Defaults)->Unit(benchmark::kMillisecond);
+
+void EngineAttempt_Defaults_AllCores(benchmark::State &State) { RunAttemptsAllCores(State, TPlaySettings{}); }
+BENCHMARK(EngineAttempt_Defaults_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void EngineAttempt_Defaults_LiteralYield(benchmark::State &State) {
   Rovcore::InstallLiteralEventLoopYield();
@@ -108,6 +168,38 @@ void EngineAttempt_Max(benchmark::State &State) {
   Rovcore::ResetYieldHook();
 }
 BENCHMARK(EngineAttempt_Max)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void EngineAttempt_Max_AllCores(benchmark::State &State) { RunAttemptsAllCores(State, MaxSettings()); }
+BENCHMARK(EngineAttempt_Max_AllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A whole search at the defaults on every core, as play mode and a simulation
+// wait for it: from a fixed seed it always takes the same attempts.
+void EngineSearch_Defaults(benchmark::State &State) {
+  Rovcore::InstallThrottledEventLoopYield();
+  int32_t attempts = 0;
+  for (auto _ : State) {
+    TZelkorCalc engine;
+    engine.SetMode(mcmTest);
+    engine.SetPlaySettings(TPlaySettings{});
+    RecentSpins(engine);
+    Rovcore::SetRandSeed(BenchSeed);
+    engine.Start();
+    attempts = engine.AttemptCount();
+    State.counters["threads"] = double(engine.ThreadCount());
+  }
+  Rovcore::ResetYieldHook();
+  State.counters["attempts"] = double(attempts);
+}
+BENCHMARK(EngineSearch_Defaults)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// One yield of the program's throttled hook that does not pump.
+void ThrottledYieldCall(benchmark::State &State) {
+  Rovcore::InstallThrottledEventLoopYield(1000000);
+  Rovcore::ProcessMessages();  // the first call pumps
+  for (auto _ : State) Rovcore::ProcessMessages();
+  Rovcore::ResetYieldHook();
+}
+BENCHMARK(ThrottledYieldCall);
 
 // The bare generator chain through the shared library's entry point.
 void ProcessRandomDraw(benchmark::State &State) {
