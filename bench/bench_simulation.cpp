@@ -5,12 +5,12 @@
 
 #include <chrono>
 
+#include "GridModelView.h"
 #include "PostedMessage.h"
 #include "ProcessRandom.h"
 #include "Simulation.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
-#include "ZelkorView.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class TFlatBetSystem final : public TCustomBetSystem {
 };
 
 // A window that shows nothing: only the notification queue is real.
-class TNullHost final : public ISimulationHost, public IZelkorView {
+class TNullHost final : public ISimulationHost, public TGridModelView {
  public:
   TSimulation *Run = nullptr;
   TManualPoster Queue;
@@ -70,29 +70,6 @@ class TNullHost final : public ISimulationHost, public IZelkorView {
   IZelkorView *EngineView() override { return this; }
   TPlaySettings GetPlaySettings() override { return Play; }
   TCustomBetSystem *BetSystem() override { return &Bets; }
-  void SetForecastCell(int32_t, int32_t, const QString &) override {}
-  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
-  int32_t ForecastColCount() const override { return 0; }
-  void SetForecastColCount(int32_t) override {}
-  int32_t ForecastRowCount() const override { return 0; }
-  void SetForecastRowCount(int32_t) override {}
-  int32_t ForecastColWidth(int32_t) const override { return 0; }
-  void SetForecastColWidth(int32_t, int32_t) override {}
-  void SetForecastDefaultColWidth(int32_t) override {}
-  void SetForecastDefaultRowHeight(int32_t) override {}
-  void SetForecastFixedRows(int32_t) override {}
-  void SetForecastRowHeight(int32_t, int32_t) override {}
-  void ClearForecastGrid() override {}
-  int32_t ForecastCurrentRow() const override { return 0; }
-  int32_t ForecastGridWidth() const override { return 0; }
-  void PrepareGrid() override {}
-  void AddHistoryLine(const QString &) override {}
-  void ClearHistoryList() override {}
-  void SetLastSpin(int32_t) override {}
-  void DisableRouletteTable() override {}
-  void HideHPpanel() override {}
-  void ShowHPpanel() override {}
-  void BindTableMenu(std::function<void()>, std::function<void()>) override {}
   void PostForecastReady() override {
     Queue.Post([this] { Run->ProcessForecast(); });
   }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "CustomBetSystem.h"
+#include "GridModelView.h"
 #include "PostedMessage.h"
 #include "Simulation.h"
-#include "ZelkorView.h"
 
 // Stakes by spin index; answers cactRestartForecast at the listed spins.
 class TScriptedBetSystem : public TCustomBetSystem {
@@ -54,7 +54,7 @@ class TScriptedBetSystem : public TCustomBetSystem {
   void LoadSettingsFromIni(TIniFile *) override {}
 };
 
-class TFakeSimHost : public ISimulationHost, public IZelkorView {
+class TFakeSimHost : public ISimulationHost, public TGridModelView {
  public:
   TSimulation *Run = nullptr;
   TManualPoster Queue;
@@ -131,30 +131,6 @@ class TFakeSimHost : public ISimulationHost, public IZelkorView {
   TPlaySettings GetPlaySettings() override { return Play; }
   TCustomBetSystem *BetSystem() override { return &Bets; }
 
-  // IZelkorView: test mode uses only the status text and the notification.
-  void SetForecastCell(int32_t, int32_t, const QString &) override {}
-  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
-  int32_t ForecastColCount() const override { return 0; }
-  void SetForecastColCount(int32_t) override {}
-  int32_t ForecastRowCount() const override { return 0; }
-  void SetForecastRowCount(int32_t) override {}
-  int32_t ForecastColWidth(int32_t) const override { return 0; }
-  void SetForecastColWidth(int32_t, int32_t) override {}
-  void SetForecastDefaultColWidth(int32_t) override {}
-  void SetForecastDefaultRowHeight(int32_t) override {}
-  void SetForecastFixedRows(int32_t) override {}
-  void SetForecastRowHeight(int32_t, int32_t) override {}
-  void ClearForecastGrid() override {}
-  int32_t ForecastCurrentRow() const override { return 0; }
-  int32_t ForecastGridWidth() const override { return 0; }
-  void PrepareGrid() override {}
-  void AddHistoryLine(const QString &) override {}
-  void ClearHistoryList() override {}
-  void SetLastSpin(int32_t) override {}
-  void DisableRouletteTable() override {}
-  void HideHPpanel() override {}
-  void ShowHPpanel() override {}
-  void BindTableMenu(std::function<void()>, std::function<void()>) override {}
   void PostForecastReady() override {
     ++Posted;
     Queue.Post([this] {
