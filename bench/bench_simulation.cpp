@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "BenchBetSystems.h"
 #include "GridModelView.h"
 #include "PostedMessage.h"
 #include "ProcessRandom.h"
@@ -18,27 +19,6 @@ using TClock = std::chrono::steady_clock;
 
 constexpr int32_t SpinsInRun = 1000000;
 constexpr uint32_t BenchSeed = 20261212u;
-
-// Stakes 1 on every forecast number and keeps the forecast; counts its own time.
-class TFlatBetSystem final : public TCustomBetSystem {
- public:
-  TClock::duration Spent{};
-  void DrawSettings(bool) override {}
-  void FreeSettings(bool) override {}
-  void Start() override {}
-  TBets ProcessForecast(const TForecast &F) override {
-    const auto t0 = TClock::now();
-    TBets b = EMPTY_BET;
-    for (const TTableMask &m : F)
-      for (int n = 0; n <= 36; ++n)
-        if (m.Contains(n)) b[size_t(n)] += 1;
-    Spent += TClock::now() - t0;
-    return b;
-  }
-  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
-  void SaveSettingsToIni(TIniFile *) override {}
-  void LoadSettingsFromIni(TIniFile *) override {}
-};
 
 // A window that shows nothing: only the notification queue is real.
 class TNullHost final : public ISimulationHost, public TGridModelView {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "BenchBetSystems.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
 #include "ProcessRandom.h"
@@ -38,27 +39,6 @@ constexpr int32_t ExportSpins = 1000000;
 constexpr uint32_t BenchSeed = 20261212u;
 
 double Seconds(TClock::duration D) { return std::chrono::duration<double>(D).count(); }
-
-// Stakes 1 on every forecast number; counts its own time.
-class TFlatBetSystem final : public TCustomBetSystem {
- public:
-  TClock::duration Spent{};
-  void DrawSettings(bool) override {}
-  void FreeSettings(bool) override {}
-  void Start() override {}
-  TBets ProcessForecast(const TForecast &F) override {
-    const auto t0 = TClock::now();
-    TBets b = EMPTY_BET;
-    for (const TTableMask &m : F)
-      for (int n = 0; n <= 36; ++n)
-        if (m.Contains(n)) b[size_t(n)] += 1;
-    Spent += TClock::now() - t0;
-    return b;
-  }
-  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
-  void SaveSettingsToIni(TIniFile *) override {}
-  void LoadSettingsFromIni(TIniFile *) override {}
-};
 
 // The main window's pages with fast engine settings.
 class TBenchSettings final : public ISettingsSource {

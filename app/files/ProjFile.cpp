@@ -11,6 +11,7 @@
 #include "AtomicFile.h"
 #include "BetSystems.h"
 #include "CustomBetSystem.h"
+#include "ErrorText.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
 #include "ProgramFolder.h"
@@ -154,17 +155,7 @@ void WriteSettings(TIniFile &Ini, const TPlaySettings &ps, const TVisualSettings
 }
 
 QString ErrorText(std::exception_ptr Error) {
-  try {
-    std::rethrow_exception(Error);
-  } catch (const Rovcore::EFileError &e) {
-    return e.Message();
-  } catch (const Rovcore::EConvertError &e) {
-    return e.Message();
-  } catch (const std::exception &e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return untStrings::rsUnknownError;
+  return Rovcore::ExceptionText(Error, untStrings::rsUnknownError);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "AtomicFile.h"
 #include "CustomBetSystem.h"
 #include "DialogPlacement.h"
+#include "ErrorText.h"
 #include "FileDialog.h"
 #include "GroupPanel.h"
 #include "HtmlRender.h"
@@ -132,17 +133,7 @@ QFrame *NewBar(const QString &Name, int Height, bool Framed, QWidget *Parent) {
 }
 
 QString ExceptionText(std::exception_ptr Error) {
-  try {
-    std::rethrow_exception(Error);
-  } catch (const Rovcore::EFileError &e) {
-    return e.Message();
-  } catch (const Rovcore::EConvertError &e) {
-    return e.Message();
-  } catch (const std::exception &e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return untStrings::rsUnknownError;
+  return Rovcore::ExceptionText(Error, untStrings::rsUnknownError);
 }
 
 }  // namespace
