@@ -10,7 +10,8 @@ namespace untStrings {
 // Forecast engine
 inline const QString rsWaitingForecast = QStringLiteral("Waiting for the forecast...");
 inline const QString rsWaitingProgress = QStringLiteral(
-    "<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">Waiting time %d minutes, %d arrays of "
+    "<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">Waiting time %d minutes, %d "
+    "arrays of "
     "tables generated</FONT></P>");
 inline const QString rsHistAutoOne = QStringLiteral("Auto (one last session file)");
 inline const QString rsHistAutoSome = QStringLiteral("Auto (some last session files)");
@@ -26,7 +27,8 @@ inline const QString rsUnplayedDuration =
     QStringLiteral("<P align=\"right\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">%d</FONT></P>");
 inline const QString rsAllCellsPlayed = QStringLiteral("All unplayed cell were turn out");
 inline const QString rsPlayIsOver = QStringLiteral(
-    "<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">The play is over. You can close this "
+    "<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">The play is over. You can close "
+    "this "
     "window</FONT></P>");
 // One spin of the engine's history in the history picker's list: its running number and the spin.
 inline const QString rsHistoryLine = QStringLiteral("<FONT color=\"#808080\">%d: <B>%d</B></FONT>");
@@ -44,11 +46,14 @@ inline const QString rsHelpSimpleRng = QStringLiteral(
     "works</A>).");
 inline const QString rsHelpMersenne = QStringLiteral(
     "<P>A very fast random number generator of period 2<SUP>19937</SUP>-1.</P>"
-    "<P>The Mersenne Twister, published by Makoto Matsumoto and Takuji Nishimura in 1998, keeps a state of 624 "
-    "words that it twists with a linear recurrence and tempers on output. It gives numbers of high statistical "
+    "<P>The Mersenne Twister, published by Makoto Matsumoto and Takuji Nishimura in 1998, keeps a state of "
+    "624 "
+    "words that it twists with a linear recurrence and tempers on output. It gives numbers of high "
+    "statistical "
     "quality at great speed, and it was designed to remedy the flaws of older generators: short periods and "
     "poor distribution in many dimensions.</P>"
-    "<P><A href=\"http://www.math.sci.hiroshima-u.ac.jp/m-mat/MT/emt.html\">Mersenne Twister home page</A></P>");
+    "<P><A href=\"http://www.math.sci.hiroshima-u.ac.jp/m-mat/MT/emt.html\">Mersenne Twister home "
+    "page</A></P>");
 inline const QString rsHelpManual = QStringLiteral(
     "You may type any series of spins, for example from an online random-number service such as "
     "<A href=\"https://www.random.org\">random.org</A>, or from any other generator.<BR>"
@@ -70,16 +75,19 @@ inline const QString rsPaymentStandard = QStringLiteral("Standard (35:1)");
 inline const QString rsPaymentNoHouseEdge = QStringLiteral("Without House Edge (36:1)");
 // START with a typed series that holds no valid spin.
 inline const QString rsEmptyManualSeries = QStringLiteral(
-    "The series of spins is empty.\r\nPlease type at least one spin (a whole number from 0 to 36, one per line) "
+    "The series of spins is empty.\r\nPlease type at least one spin (a whole number from 0 to 36, one per "
+    "line) "
     "before you start the simulation.");
 
 // The simulator calls only the bet system it was opened with.
 inline const QString rsBetSystemUnavailable = QStringLiteral(
-    "The bet system of this test is no longer loaded.\r\nPlease close the simulator and start the test again.");
+    "The bet system of this test is no longer loaded.\r\nPlease close the simulator and start the test "
+    "again.");
 
 // Play mode
 inline const QString rsLongWait = QStringLiteral(
-    "<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">It may take a long time, depending on "
+    "<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">It may take a long time, "
+    "depending on "
     "the settings</FONT></P>");
 inline const QString rsSaveSpinsTitle = QStringLiteral("Save spins to a file?");
 inline const QString rsSaveSpinsQuestion =
@@ -99,6 +107,8 @@ inline const QString rsNumberUnknown = QStringLiteral("<P align=\"center\">?\?</
 inline const QString rsRecordedSpin = QStringLiteral("%d: <FONT color=\"#%s\"><B>%d</B></FONT>");
 
 // Main window, files and plug-ins
+// The title of the program's own boxes (errors that no window shows itself).
+inline const QString rsApplicationTitle = QStringLiteral("Rovanta");
 inline const QString rsMainTitle = QStringLiteral("Rovanta (version %s) [Settings: %s]");
 inline const QString rsDefaultSettings = QStringLiteral("DEFAULT");
 inline const QString rsAboutVersion = QStringLiteral("<b>Rovanta</b> Version %s");
@@ -114,7 +124,8 @@ inline const QString rsStopPlay = QStringLiteral("Stop Play");
 inline const QString rsStartTest = QStringLiteral("Start Test");
 inline const QString rsStopTest = QStringLiteral("Stop Test");
 inline const QString rsCannotCloseWhilePlaying = QStringLiteral(
-    "You can not stop the program because it runs a play mode.\r\nClick on the \"Stop Play\" button at first.");
+    "You can not stop the program because it runs a play mode.\r\nClick on the \"Stop Play\" button at "
+    "first.");
 inline const QString rsStopPlayQuestion =
     QStringLiteral("The play is not over yet. Are you sure you want to stop it?");
 inline const QString rsConfirmation = QStringLiteral("Confirmation");
@@ -146,5 +157,5 @@ inline const QString rsDesktopRefused = QStringLiteral("The desktop has no progr
 
 // The text after the StartCount-th StartDelim and before the EndCount-th EndDelim
 // that follows it; empty when a delimiter is missing.
-QString ExtractBetween(const QString &Source, const QString &StartDelim, const QString &EndDelim, int StartCount,
-                       int EndCount);
+QString ExtractBetween(const QString &Source, const QString &StartDelim, const QString &EndDelim,
+                       int StartCount, int EndCount);

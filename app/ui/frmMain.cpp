@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -7,11 +8,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -19,20 +26,26 @@
 
 #include "AtomicFile.h"
 #include "BetSystems.h"
+#include "DialogFit.h"
 #include "DialogPlacement.h"
+#include "ExceptionDisplay.h"
 #include "FileDialog.h"
 #include "GroupPanel.h"
+#include "HelpCommands.h"
 #include "History.h"
 #include "MainSkin.h"
-#include "MessageDialog.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
 #include "RadioGroup.h"
+#include "RovantaApplication.h"
 #include "SettingsPageRules.h"
 #include "SettingsPreviews.h"
 #include "Strings.h"
 #include "VersionInfo.h"
 #include "WindowPlacement.h"
+#include "frmAbout.h"
+#include "frmRespGambling.h"
+#include "frmSimulator.h"
 
 namespace {
 
@@ -48,6 +61,22 @@ constexpr int SortingHeight = 81;
 constexpr int DirectionHeight = 90;
 constexpr int HPPreviewHeight = 70;
 constexpr int FTPreviewWidth = 222;
+constexpr int BottomPanelHeight = 35;
+constexpr int StateButtonWidth = 75;
+constexpr int StateButtonHeight = 27;
+constexpr int StateButtonMargin = 4;
+
+// Indexes of the image list iml.
+constexpr int imgStartTest = 0;
+constexpr int imgStopTest = 1;
+constexpr int imgStartPlay = 2;
+constexpr int imgStopPlay = 3;
+constexpr int imgOpen = 5;
+constexpr int imgSave = 6;
+constexpr int imgHelpContents = 7;
+// The help request of "&Contents": the contents, with data the help file ignores.
+constexpr qintptr ContentsHelpData = 101;
+const char *const ImageIndexProperty = "imageIndex";
 
 TNumEdit *NewNumEdit(const char *Name, TSettingRange Range, int32_t Value, int Width, QWidget *Parent) {
   auto *edit = new TNumEdit(Range.Min, Range.Max, Value, Parent);
@@ -89,29 +118,25 @@ void SelectByText(QComboBox *List, const QString &Text) {
     }
 }
 
-QString ExceptionText(std::exception_ptr Error) {
-  try {
-    std::rethrow_exception(Error);
-  } catch (const Rovcore::EConvertError &e) {
-    return e.Message();
-  } catch (const Rovcore::EFileError &e) {
-    return e.Message();
-  } catch (const std::exception &e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return untStrings::rsUnknownError;
-}
-
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget *Parent) : QMainWindow(Parent), bsSkin(DefaultSkin()) {
   setObjectName(QStringLiteral("frmMain"));
   ApplySkin(bsSkin);
+  BuildImageList();
+  BuildActions();
 
-  bsPages = new QTabWidget(this);
+  auto *client = new QWidget(this);
+  client->setObjectName(QStringLiteral("pnlClient"));
+  auto *clientLayout = new QVBoxLayout(client);
+  clientLayout->setContentsMargins(0, 0, 0, 0);
+  clientLayout->setSpacing(0);
+  setCentralWidget(client);
+  bsPages = new QTabWidget(client);
   bsPages->setObjectName(QStringLiteral("bsPages"));
-  setCentralWidget(bsPages);
+  clientLayout->addWidget(bsPages, 1);
+  BuildBottomPanel();
+  clientLayout->addWidget(bsSkinPanel1);
   BuildGeneralPage();
   BuildTestPage();
   BuildVisualPage();
@@ -122,13 +147,140 @@ TfrmMain::TfrmMain(QWidget *Parent) : QMainWindow(Parent), bsSkin(DefaultSkin())
 
   resize(ClientSize, ClientSize);
   ShowSettingsFileName(QString());
-
-  InitSpinControls();
-  bsPages->setCurrentWidget(pageGeneralSettings);
-  pagesVisualSettings->setCurrentWidget(pageHistiryPicker);
+  FormCreate();
 }
 
-TfrmMain::~TfrmMain() { FreeBetSystem(); }
+TfrmMain::~TfrmMain() {
+  if (TRovantaApplication *app = TRovantaApplication::Instance()) app->RemoveHelpHandler(FHelpHandlerId);
+  FreeBetSystem();
+}
+
+void TfrmMain::FormCreate() {
+  InitSpinControls();
+  SetState(stStopped);
+  bsPages->setCurrentWidget(pageGeneralSettings);
+  pagesVisualSettings->setCurrentWidget(pageHistiryPicker);
+  // The preview table was created with the pages (FPreviews). Help requests of
+  // the whole program come here.
+  if (TRovantaApplication *app = TRovantaApplication::Instance()) {
+    FHelpHandlerId = app->SetHelpHandler(
+        [this](quint16 Command, qintptr Data, bool &CallHelp) { return AppHelp(Command, Data, CallHelp); });
+    connect(app, &TRovantaApplication::HelpFileChanged, this, &TfrmMain::UpdateHelpEnabled);
+  }
+  UpdateHelpEnabled();
+}
+
+// Qt's standard pictures stand in for the image list's own.
+void TfrmMain::BuildImageList() {
+  const QStyle::StandardPixmap pictures[] = {
+      QStyle::SP_MediaSeekForward,  // 0 Start Test
+      QStyle::SP_BrowserStop,       // 1 Stop Test
+      QStyle::SP_MediaPlay,         // 2 Start Play
+      QStyle::SP_MediaStop,         // 3 Stop Play
+      QStyle::SP_FileIcon,          // 4 (not used)
+      QStyle::SP_DialogOpenButton,  // 5 open
+      QStyle::SP_DialogSaveButton,  // 6 save
+      QStyle::SP_DialogHelpButton,  // 7 help contents
+  };
+  for (QStyle::StandardPixmap picture : pictures) iml.append(style()->standardIcon(picture));
+}
+
+void TfrmMain::BuildActions() {
+  auto newAction = [this](const char *Name, const char *Caption, int Image) {
+    auto *action = new QAction(QString::fromUtf8(Caption), this);
+    action->setObjectName(QLatin1String(Name));
+    action->setProperty(ImageIndexProperty, Image);
+    if (Image >= 0) action->setIcon(iml.value(Image));
+    return action;
+  };
+  actOpen = newAction("actOpen", "&Open", imgOpen);
+  actOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  actSave = newAction("actSave", "&Save", imgSave);
+  actSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  actSaveAs = newAction("actSaveAs", "Save &As...", -1);
+  aDefaultSettings = newAction("aDefaultSettings", "Default Settings", -1);
+  Exit1 = newAction("Exit1", "Exit", -1);
+  ResponsibleGambling1 = newAction("ResponsibleGambling1", "Responsible Gambling", -1);
+  actHelp = newAction("actHelp", "&Contents", imgHelpContents);
+  actHelp->setToolTip(QStringLiteral("Help Contents"));
+  actHelp->setStatusTip(QStringLiteral("Help Contents"));
+  actHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  actHelp->setEnabled(false);  // until a help file is set
+  About1 = newAction("About1", "About Rovanta 3", -1);
+
+  const std::pair<QAction *, void (TfrmMain::*)()> handlers[] = {
+      {actOpen, &TfrmMain::actOpenExecute},     {actSave, &TfrmMain::actSaveExecute},
+      {actSaveAs, &TfrmMain::actSaveAsExecute}, {aDefaultSettings, &TfrmMain::aDefaultSettingsExecute},
+      {Exit1, &TfrmMain::Exit1Click},           {ResponsibleGambling1, &TfrmMain::ResponsibleGambling1Click},
+      {actHelp, &TfrmMain::actHelpExecute},     {About1, &TfrmMain::About1Click},
+  };
+  for (const auto &[action, handler] : handlers)
+    connect(action, &QAction::triggered, this,
+            [this, handler = handler] { Guarded([&] { (this->*handler)(); }); });
+
+  bsMainMenuBar = menuBar();
+  bsMainMenuBar->setObjectName(QStringLiteral("bsMainMenuBar"));
+  mnuFile = bsMainMenuBar->addMenu(QStringLiteral("&File"));
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  mnuFile->addActions({actOpen, actSave, actSaveAs, aDefaultSettings});
+  mnuFile->addSeparator();
+  mnuFile->addAction(Exit1);
+  mnuHelp = bsMainMenuBar->addMenu(QStringLiteral("&Help"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  mnuHelp->addActions({ResponsibleGambling1, actHelp});
+  mnuHelp->addSeparator();
+  mnuHelp->addAction(About1);
+
+  ToolBar = addToolBar(QStringLiteral("ToolBar"));
+  ToolBar->setObjectName(QStringLiteral("ToolBar"));
+  ToolBar->setMovable(false);
+  ToolBar->setFloatable(false);
+  ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ToolBar->addActions({actOpen, actSave});
+}
+
+void TfrmMain::BuildBottomPanel() {
+  bsSkinPanel1 = new QFrame(centralWidget());
+  bsSkinPanel1->setObjectName(QStringLiteral("bsSkinPanel1"));
+  bsSkinPanel1->setFrameShape(QFrame::StyledPanel);
+  bsSkinPanel1->setFixedHeight(BottomPanelHeight);
+  auto *layout = new QHBoxLayout(bsSkinPanel1);
+  layout->setContentsMargins(StateButtonMargin, 0, StateButtonMargin, 0);
+  auto newButton = [this](const char *Name) {
+    auto *button = new QPushButton(bsSkinPanel1);
+    button->setObjectName(QLatin1String(Name));
+    button->setFixedSize(StateButtonWidth, StateButtonHeight);
+    // The picture stands right of the caption.
+    button->setLayoutDirection(Qt::RightToLeft);
+    return button;
+  };
+  btnStartPlay = newButton("btnStartPlay");
+  btnStartTest = newButton("btnStartTest");
+  layout->addWidget(btnStartPlay, 0, Qt::AlignVCenter);
+  layout->addStretch(1);
+  layout->addWidget(btnStartTest, 0, Qt::AlignVCenter);
+  connect(btnStartPlay, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartPlayClick(); }); });
+  connect(btnStartTest, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartTestClick(); }); });
+}
+
+int TfrmMain::ImageIndex(const QObject *Object) {
+  const QVariant index = Object ? Object->property(ImageIndexProperty) : QVariant();
+  return index.isValid() ? index.toInt() : -1;
+}
+
+void TfrmMain::SetButtonImage(QPushButton *Button, int Index) {
+  Button->setProperty(ImageIndexProperty, Index);
+  Button->setIcon(iml.value(Index));
+}
+
+template <class TBody>
+void TfrmMain::Guarded(TBody &&Body) {
+  try {
+    Body();
+  } catch (...) {
+    ShowException(std::current_exception());
+  }
+}
 
 void TfrmMain::BuildGeneralPage() {
   pageGeneralSettings = new QWidget;
@@ -373,6 +525,15 @@ void TfrmMain::CreateProjFile() { CreateProjFile(QCoreApplication::arguments());
 void TfrmMain::CreateProjFile(const QStringList &Arguments) {
   FProjFile = std::make_unique<TProjFile>(*this);
   if (!FProjFile->Open(Arguments)) throw std::runtime_error(untStrings::rsUnknownError.toStdString());
+  if (FRespGambling && FRespGambling->ShowModal(ScreenArea()) != TfrmRespGambling::mrOk) close();
+}
+
+void TfrmMain::DiscardProjFile() {
+  if (!FProjFile) return;
+  // The store records its name when it goes; with the empty name that the
+  // start-up wrote first there is nothing left to write.
+  FProjFile->SetFileName(QString());
+  FProjFile.reset();
 }
 
 void TfrmMain::ShowSettingsFileName(const QString &FileName) { setWindowTitle(MainTitle(FileName)); }
@@ -392,9 +553,13 @@ bool TfrmMain::IsBetSystemItem(const QString &Name) const {
 }
 
 // The previews of "Visual Settings" follow the controls they show; these are the
-// points where a settings file has set them all.
-void TfrmMain::RedrawHistoryPicker() { FPreviews->RedrawHistoryPicker(); }
-void TfrmMain::RedrawForecastTable() { FPreviews->RedrawForecastTable(); }
+// points where a settings file has set them all. The close frees them.
+void TfrmMain::RedrawHistoryPicker() {
+  if (FPreviews) FPreviews->RedrawHistoryPicker();
+}
+void TfrmMain::RedrawForecastTable() {
+  if (FPreviews) FPreviews->RedrawForecastTable();
+}
 
 // Until the history manager's page lists the files, reloading keeps the history
 // folder in place, which the first start thereby creates.
@@ -441,8 +606,34 @@ bool TfrmMain::ExecuteFileDialog(const TFileDialogOptions &Dialog, QString &File
 }
 
 void TfrmMain::ShowWarning(const QString &Text) {
-  MessageDlgPos(this, mtWarning, Text, ErrorDialogPos(frameGeometry()), 0);
+  ShowDialog(mtWarning, Text, ErrorDialogPos(frameGeometry()), 0);
 }
+
+namespace {
+
+// The size the message box of MessageDlgPos takes for Text.
+QSize MessageBoxSize(TMsgDlgType Type, const QString &Text, QWidget *Owner) {
+  QMessageBox box(Type == mtWarning       ? QMessageBox::Warning
+                  : Type == mtInformation ? QMessageBox::Information
+                                          : QMessageBox::Critical,
+                  QString(), QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                  QMessageBox::Ok, Owner);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(14);
+  box.setFont(font);
+  box.ensurePolished();
+  return box.sizeHint();
+}
+
+}  // namespace
+
+void TfrmMain::ShowDialog(TMsgDlgType Type, const QString &Text, QPoint TopLeft, int32_t HelpContext) {
+  const QPoint pos =
+      FitDialogPos(TopLeft, MessageBoxSize(Type, Text, this), frameGeometry(), AvailableScreenAreas());
+  MessageDlgPos(this, Type, Text, pos, HelpContext);
+}
+
+QRect TfrmMain::ScreenArea() const { return OwnerScreenArea(frameGeometry(), AvailableScreenAreas()); }
 
 // --- Close.
 
@@ -460,7 +651,12 @@ void TfrmMain::closeEvent(QCloseEvent *Event) {
 void TfrmMain::FormCloseQuery(bool &CanClose) {
   FCloseErrorShown = false;
   if (FTableFinderForm) {
-    MessageDlgPos(this, mtWarning, untStrings::rsCannotCloseWhilePlaying, ErrorDialogPos(frameGeometry()), 0);
+    ShowDialog(mtWarning, untStrings::rsCannotCloseWhilePlaying, ErrorDialogPos(frameGeometry()), 0);
+    CanClose = false;
+  } else if (FSimulator && FSimulator->isVisible() && !FSimulator->close()) {
+    // The simulator's run is stopping: it closes itself about a second later,
+    // and this close comes again then.
+    FCloseAfterSimulator = true;
     CanClose = false;
   }
   // Saved on every request, also a refused one. A data file that cannot be
@@ -474,6 +670,14 @@ void TfrmMain::FormCloseQuery(bool &CanClose) {
 }
 
 void TfrmMain::FormClose() {
+  FClosed = true;
+  FCloseAfterSimulator = false;
+  if (FTableFinderForm) {
+    delete FTableFinderForm.data();
+    FTableFinderForm = nullptr;
+  }
+  delete FPreviews;
+  FPreviews = nullptr;
   if (FProjFile) {
     try {
       FProjFile->Close();
@@ -483,12 +687,14 @@ void TfrmMain::FormClose() {
     FProjFile.reset();
   }
   FreeBetSystem();
+  // The program ends with this window, whatever other windows still show.
+  if (TRovantaApplication *app = TRovantaApplication::Instance(); app && app->MainLoopRunning()) app->quit();
 }
 
 void TfrmMain::ShowCloseError(std::exception_ptr Error) {
   if (FCloseErrorShown) return;
   FCloseErrorShown = true;
-  MessageDlgPos(this, mtError, ExceptionText(Error), ErrorDialogPos(frameGeometry()), 0);
+  ShowDialog(mtError, ExceptionMessage(Error), ErrorDialogPos(frameGeometry()), 0);
 }
 
 // --- Dependent limits and the protection text.
@@ -625,7 +831,7 @@ TBSConnectSettings TfrmMain::GetConnectSettings() {
 
 void TfrmMain::LoadBetSystem(const QString &ABetSys) {
   const QString message = FLoader.LoadBetSystem(ABetSys, GetConnectSettings());
-  if (!message.isEmpty()) MessageDlgPos(this, mtError, message, ErrorDialogPos(frameGeometry()), 0);
+  if (!message.isEmpty()) ShowDialog(mtError, message, ErrorDialogPos(frameGeometry()), 0);
 }
 
 void TfrmMain::FreeBetSystem() { FLoader.FreeBetSystem(); }
@@ -639,15 +845,145 @@ void TfrmMain::cbxBetSystemChange() {
     if (FSelectingBetSystem)
       FSelectError = std::current_exception();
     else
-      ShowBetSystemException(std::current_exception());
+      ShowException(std::current_exception());
   }
-}
-
-void TfrmMain::ShowBetSystemException(std::exception_ptr Error) {
-  MessageDlgPos(this, mtError, ExceptionText(Error), ErrorDialogPos(frameGeometry()), 0);
 }
 
 void TfrmMain::SetSimulatorShowing(bool Showing) {
   FSimulatorShowing = Showing;
   cbxBetSystem->setEnabled(!Showing);
+}
+
+void TfrmMain::SetSimulatorForm(TfrmSimulator *Form) {
+  if (FSimulator) disconnect(FSimulator, nullptr, this, nullptr);
+  FSimulator = Form;
+  SetRunTimeContainer(Form ? Form->pnlBetSystemPars->Body() : nullptr);
+  if (Form) connect(Form, &TfrmSimulator::Closed, this, &TfrmMain::SimulatorClosed);
+}
+
+// --- Run state.
+
+void TfrmMain::SetState(TState st) {
+  struct TButtonState {
+    const QString &Caption;
+    int Image;
+    bool Enabled;
+  };
+  auto apply = [this](QPushButton *Button, const TButtonState &State) {
+    Button->setText(State.Caption);
+    SetButtonImage(Button, State.Image);
+    Button->setEnabled(State.Enabled);
+  };
+  switch (st) {
+    case stStopped:
+      apply(btnStartPlay, {untStrings::rsStartPlay, imgStartPlay, true});
+      apply(btnStartTest, {untStrings::rsStartTest, imgStartTest, true});
+      break;
+    case stPlaying:
+      apply(btnStartPlay, {untStrings::rsStopPlay, imgStopPlay, true});
+      apply(btnStartTest, {untStrings::rsStartTest, imgStartTest, false});
+      break;
+    case stTesting:
+      apply(btnStartPlay, {untStrings::rsStartPlay, imgStartPlay, false});
+      apply(btnStartTest, {untStrings::rsStopTest, imgStopTest, true});
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Test.
+
+void TfrmMain::btnStartTestClick() {
+  if (FSimulator && FSimulator->isVisible()) {
+    // During a run the simulator stops it first and closes a second later; its
+    // close brings the stopped state back here.
+    FSimulator->close();
+    return;
+  }
+  if (BetSystem()) {
+    if (!FSimulator) return;
+    SetState(stTesting);
+    SetSimulatorShowing(true);
+    FSimulator->show();
+    FSimulator->setWindowState((FSimulator->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    FSimulator->UpdateView();
+    return;
+  }
+  ShowDialog(mtInformation, untStrings::rsSelectBetSystem, InfoDialogPos(frameGeometry()), -1);
+}
+
+void TfrmMain::SimulatorClosed() {
+  SetSimulatorShowing(false);
+  SetState(stStopped);
+  if (std::exchange(FCloseAfterSimulator, false))
+    QTimer::singleShot(0, this, [this] {
+      if (!FClosed) close();
+    });
+}
+
+// --- Play.
+
+void TfrmMain::btnStartPlayClick() {
+  // Play mode comes with the play window.
+}
+
+void TfrmMain::ShowMainForm() {
+  Qt::WindowStates state = windowState() & ~Qt::WindowMinimized;
+  if (FMaximizedBeforeMinimized) state |= Qt::WindowMaximized;
+  setWindowState(state);
+  show();
+  raise();
+  activateWindow();
+}
+
+// --- Menu and toolbar.
+
+void TfrmMain::actOpenExecute() {
+  if (!FProjFile) return;
+  QString fileName;
+  if (ExecuteFileDialog(dlgOpenOptions(), fileName)) FProjFile->OpenAs(fileName);
+}
+
+void TfrmMain::actSaveExecute() {
+  if (FProjFile) FProjFile->Save();
+}
+
+void TfrmMain::actSaveAsExecute() {
+  if (FProjFile) FProjFile->SaveAs(QString());
+}
+
+void TfrmMain::aDefaultSettingsExecute() {
+  if (FProjFile) FProjFile->DefaultSettings();
+}
+
+void TfrmMain::Exit1Click() { close(); }
+
+void TfrmMain::ResponsibleGambling1Click() {
+  if (FRespGambling && FRespGambling->ShowModal(ScreenArea()) != TfrmRespGambling::mrOk) close();
+}
+
+void TfrmMain::actHelpExecute() {
+  if (TRovantaApplication *app = TRovantaApplication::Instance())
+    app->HelpCommand(HelpCommands::HELP_CONTENTS, ContentsHelpData);
+}
+
+void TfrmMain::About1Click() {
+  if (FAbout) FAbout->ShowModal(ScreenArea());
+}
+
+// --- Help.
+
+bool TfrmMain::AppHelp(quint16 Command, qintptr Data, bool &CallHelp) {
+  CallHelp = false;
+  const TRovantaApplication *app = TRovantaApplication::Instance();
+  const QString hf = app ? app->HelpFile() : QString();
+  const HelpCommands::THelpTarget target = HelpCommands::TargetFor(Command, Data, hf);
+  if (target.Target) HelpCommands::ShellOpen(*target.Target);
+  return target.Handled;
+}
+
+void TfrmMain::UpdateHelpEnabled() {
+  const TRovantaApplication *app = TRovantaApplication::Instance();
+  actHelp->setEnabled(app && !app->HelpFile().isEmpty());
 }

@@ -1,35 +1,56 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QtGlobal>
 #include <exception>
 #include <memory>
 
 #include "BetSystemLoader.h"
+#include "MessageDialog.h"
 #include "ProjFile.h"
 #include "SettingsRecords.h"
 #include "SettingsSource.h"
 #include "Skin.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QFrame;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QSlider;
 class QSplitter;
 class QTabWidget;
+class QToolBar;
+class TfrmAbout;
+class TfrmRespGambling;
+class TfrmSimulator;
 class TGroupPanel;
 class TNumEdit;
 class TRadioGroup;
 class TSettingsPreviews;
 
-// The main window. Its settings pages are the only store of the current settings:
-// the get operations build the records from the controls, the set operations put
-// records into them as if the user had changed each control, so that the change
-// events (dependent limits, the protection text, loading a bet system) follow.
-// It also holds the one loaded bet system.
+// The run state that the two buttons show. No field keeps it: the play window's
+// existence and the simulator window's visibility are the real mode.
+enum TState : int32_t { stStopped = 0, stPlaying = 1, stTesting = 2 };
+
+// The main window: closing it ends the program. Its settings pages are the only
+// store of the current settings: the get operations build the records from the
+// controls, the set operations put records into them as if the user had changed
+// each control, so that the change events (dependent limits, the protection text,
+// loading a bet system) follow. It holds the one loaded bet system, starts and
+// stops play and test, and answers the program's help requests.
+//
+// Its handlers catch what they raise at their boundary and hand it to the error
+// display (ExceptionDisplay.h); the operations themselves let errors pass, so
+// that callers and tests see them.
 class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHost {
   Q_OBJECT
  public:
@@ -37,14 +58,59 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // Unloads the bet system before the panels that hold its frame go.
   ~TfrmMain() override;
 
+  // --- The other windows that this one shows, created at start-up after it.
+  // Without them their commands do nothing (tests of this window alone).
+  void SetRespGamblingForm(TfrmRespGambling *Form) { FRespGambling = Form; }
+  void SetAboutForm(TfrmAbout *Form) { FAbout = Form; }
+  // The simulator window; its "Bet System Settings" panel becomes the parent of
+  // bet systems' run-time frames.
+  void SetSimulatorForm(TfrmSimulator *Form);
+
   // --- The settings store. Creates it (restoring the window's position and
   // filling the lists), then opens the start-up settings file: the first
   // argument, else the last file used, else the defaults. When that fails it
   // throws std::runtime_error("An unknown error occurred"); the store's
-  // StartupError then tells why.
+  // StartupError then tells why. Otherwise the responsible-gambling window asks
+  // for consent; without it the window closes (the close handling runs).
   void CreateProjFile();
   void CreateProjFile(const QStringList &Arguments);
   TProjFile *ProjFile() const { return FProjFile.get(); }
+  // After a failed start-up: the store goes without recording a settings file,
+  // so the next start uses the defaults.
+  void DiscardProjFile();
+  // The close has gone ahead (FormClose ran).
+  bool IsClosed() const { return FClosed; }
+
+  // --- Run state, play and test.
+  // Caption, image and enabled state of both buttons; any other value changes nothing.
+  void SetState(TState st);
+  // Starts play, or stops it (asking first while the engine runs).
+  void btnStartPlayClick();
+  // Opens the simulator with a loaded bet system, or asks it to close.
+  void btnStartTestClick();
+  // Restores, raises and activates the window.
+  void ShowMainForm();
+
+  // --- Menu and toolbar commands. Errors pass to the caller; the menu's own
+  // connections show them.
+  void actOpenExecute();
+  void actSaveExecute();
+  void actSaveAsExecute();
+  void aDefaultSettingsExecute();
+  void Exit1Click();
+  void ResponsibleGambling1Click();
+  void actHelpExecute();
+  void About1Click();
+
+  // --- Help: the application's one help handler (installed by the window's
+  // creation). Builds the target from the application's help file and the
+  // request and opens it; CallHelp is always set to false. An unlisted command
+  // opens nothing and returns false. A target that cannot be opened raises
+  // HelpCommands::EHelpOpenError.
+  bool AppHelp(quint16 Command, qintptr Data, bool &CallHelp);
+
+  // The index in iml of the picture an action or button shows; -1 for none.
+  static int ImageIndex(const QObject *Object);
   // The title for the current settings file; empty means the defaults.
   void ShowSettingsFileName(const QString &FileName) override;
 
@@ -89,7 +155,10 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // --- Close: a request saves the window's position (and is refused while play
   // mode runs); the close itself records the settings file and unloads the bet
   // system. A data file that cannot be written is reported once per close and
-  // does not keep the window open.
+  // does not keep the window open. An open simulator window is asked to close
+  // first; while its run is still stopping the close is refused and repeated
+  // once the simulator has closed, so that the bet system frees its run-time
+  // frame before it is unloaded.
   void FormCloseQuery(bool &CanClose);
   void FormClose();
 
@@ -115,7 +184,31 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // The program's look, lent to bet systems.
   TSkin bsSkin;
 
-  // --- Controls.
+  // The pictures of the menu, the toolbar and the two buttons, by index: 0 "Start
+  // Test", 1 "Stop Test", 2 "Start Play", 3 "Stop Play", 5 open, 6 save, 7 help
+  // contents.
+  QList<QIcon> iml;
+
+  // --- Menu, toolbar, actions.
+  QMenuBar *bsMainMenuBar;
+  QMenu *mnuFile;
+  QMenu *mnuHelp;
+  QToolBar *ToolBar;
+  QAction *actOpen;
+  QAction *actSave;
+  QAction *actSaveAs;
+  QAction *aDefaultSettings;
+  QAction *Exit1;
+  QAction *ResponsibleGambling1;
+  QAction *actHelp;
+  QAction *About1;
+
+  // --- The bottom panel with the two buttons.
+  QFrame *bsSkinPanel1;
+  QPushButton *btnStartPlay;
+  QPushButton *btnStartTest;
+
+  // --- Controls of the pages.
   QTabWidget *bsPages;
   QWidget *pageGeneralSettings;
   QWidget *pageBetSystem;
@@ -186,14 +279,27 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   void changeEvent(QEvent *Event) override;
 
  private:
+  void FormCreate();
+  void BuildImageList();
+  void BuildActions();
+  void BuildBottomPanel();
   void BuildGeneralPage();
   void BuildTestPage();
   void BuildVisualPage();
   void InitSpinControls();
-  // Shows an exception that a bet system raised on the user's pick.
-  void ShowBetSystemException(std::exception_ptr Error);
   // The first data-file error of a close is shown; the rest of that close is quiet.
   void ShowCloseError(std::exception_ptr Error);
+  // Every dialog of this window: placed as asked, but moved onto the window's
+  // screen if it would fall off every screen.
+  void ShowDialog(TMsgDlgType Type, const QString &Text, QPoint TopLeft, int32_t HelpContext);
+  // Runs a handler's body; what it throws goes to the error display.
+  template <class TBody>
+  void Guarded(TBody &&Body);
+  // The available area of the screen that shows (or will show) this window.
+  QRect ScreenArea() const;
+  void SetButtonImage(QPushButton *Button, int Index);
+  void SimulatorClosed();
+  void UpdateHelpEnabled();
 
   TBetSystemLoader FLoader;
   QWidget *FRunTimeContainer = nullptr;
@@ -205,6 +311,14 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
 
   std::unique_ptr<TProjFile> FProjFile;
   QPointer<QWidget> FTableFinderForm;
+  TfrmRespGambling *FRespGambling = nullptr;
+  TfrmAbout *FAbout = nullptr;
+  QPointer<TfrmSimulator> FSimulator;
+  // A close was refused while the simulator's run was stopping; it is repeated
+  // when the simulator has closed.
+  bool FCloseAfterSimulator = false;
+  bool FClosed = false;
+  int FHelpHandlerId = 0;
   // Tracked apart from the window state, which a minimized window may not keep.
   bool FMaximizedBeforeMinimized = false;
   bool FCloseErrorShown = false;

@@ -17,7 +17,12 @@
 
 #include "ProgramFolder.h"
 
-#ifdef QT_WIDGETS_LIB
+#if defined(ROVANTA_TEST_PROGRAM_APPLICATION)
+// Tests of the start-up, the help requests and the error display need the
+// program's own application object.
+#include "RovantaApplication.h"
+using TTestApplication = TRovantaApplication;
+#elif defined(QT_WIDGETS_LIB)
 #include <QApplication>
 using TTestApplication = QApplication;
 #else

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "DialogPlacement.h"
+#include "ExceptionDisplay.h"
 #include "GroupPanel.h"
 #include "MessageDialog.h"
 #include "NumEdit.h"
@@ -182,11 +183,16 @@ TEST_F(MainBetSystem, PluginExceptionsReachTheUserOrTheCaller) {
   EXPECT_TRUE(w->BetSystemLibraryLoaded());
   EXPECT_EQ(w->BetSystem(), nullptr);
 
+  // The user's pick: the program's error display shows it, from the event loop.
+  std::vector<TErrorBox> boxes;
+  TErrorBoxSinkOverride boxSink([&](const TErrorBox &Box) { boxes.push_back(Box); });
   ClearTestLog();
   Pick(QStringLiteral("ThrowDraw"));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].Text, QStringLiteral("DrawSettings failed"));
-  EXPECT_EQ(messages[0].Type, mtError);
+  EXPECT_TRUE(boxes.empty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, QStringLiteral("DrawSettings failed"));
+  EXPECT_TRUE(messages.empty());
   EXPECT_EQ(TestLog(), QStringLiteral("ThrowInit:unload;ThrowDraw:version;ThrowDraw:init;ThrowDraw:get;"
                                       "ThrowDraw:draw0;"));
   EXPECT_NE(w->BetSystem(), nullptr);  // obtained before DrawSettings threw

@@ -42,7 +42,7 @@ class TTestBetSystem final : public TCustomBetSystem {
     FFrame->setObjectName(QStringLiteral("frame" TEST_BS_NAME));
     if (container->layout()) container->layout()->addWidget(FFrame);
   }
-  void FreeSettings(bool) override {}
+  void FreeSettings(bool RunTime) override { Log(RunTime ? "free1" : "free0"); }
   void Start() override {}
   TBets ProcessForecast(const TForecast &) override { return EMPTY_BET; }
   TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }

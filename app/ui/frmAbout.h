@@ -1,0 +1,45 @@
+#pragma once
+
+// The about window: a picture, the program's version in four parts (set each
+// time the window shows), a link for help and support and an OK button. It has
+// no caption-bar buttons; OK or Escape closes it.
+
+#include <QDialog>
+#include <QRect>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class THtmlLabel;
+
+class TfrmAbout : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmAbout(QWidget *Parent = nullptr);
+
+  // Shows the window modally, centred on ScreenArea; returns its modal result.
+  int ShowModal(const QRect &ScreenArea);
+
+  // Runs each time the window has been shown, with its modal loop running (tests).
+  using TShownHook = std::function<void(TfrmAbout &)>;
+  void SetShownHook(TShownHook Hook) { FShownHook = std::move(Hook); }
+
+  // The version line and the support link, from the program's version and the
+  // application's help file.
+  void FormShow();
+
+  // Where "Help and support" leads: until the project has a support page, the
+  // help file itself, as a local file URL.
+  static QString SupportLink(const QString &HelpFile);
+
+  QLabel *Image2;
+  THtmlLabel *lblVersion;
+  THtmlLabel *lblSupport;
+  QPushButton *btnOK;
+
+ protected:
+  void showEvent(QShowEvent *Event) override;
+
+ private:
+  TShownHook FShownHook;
+};

@@ -1,0 +1,434 @@
+// The program's start-up and end as main runs them, with the user's answer to
+// the responsible-gambling window given through the start-up's hook; and the
+// two small windows.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ExceptionDisplay.h"
+#include "HtmlButton.h"
+#include "HtmlRender.h"
+#include "MainSkin.h"
+#include "MessageDialog.h"
+#include "RovantaApplication.h"
+#include "Startup.h"
+#include "UiTestSupport.h"
+#include "UrlOpener.h"
+#include "frmAbout.h"
+#include "frmMain.h"
+#include "frmRespGambling.h"
+#include "frmSimulator.h"
+
+namespace {
+
+enum class TAnswer { Consent, DeclineButton, DeclineEscape };
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    app = TRovantaApplication::Instance();
+    ASSERT_NE(app, nullptr);
+    ClearTestLog();
+    folder = std::make_unique<TTestProgramFolder>(std::initializer_list<const char *>{"Good", "ThrowDraw"});
+  }
+  void TearDown() override { folder.reset(); }
+
+  QString Root() const {
+    return QDir::cleanPath(folder->BetSystems() + QStringLiteral("..")) + QLatin1Char('/');
+  }
+  QString DataFile() const { return Root() + QStringLiteral("rv.dat"); }
+  QString Fixture(const QString &Name) const {
+    const QString target = Root() + Name;
+    QFile::copy(QStringLiteral(ROVANTA_TEST_DATA "/ui/") + Name, target);
+    return target;
+  }
+  QByteArray Data() const {
+    QFile f(DataFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void WriteData(const QByteArray &Bytes) {
+    QFile f(DataFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(Bytes);
+  }
+
+  // One start of the program; Loop runs inside the message loop, then the main
+  // window is closed as the user would.
+  int Run(QStringList Args, TAnswer Answer, std::function<void()> Loop = {}) {
+    TStartupHooks hooks;
+    hooks.RespGamblingShown = [this, Answer](TfrmRespGambling &W) {
+      ++respShown;
+      respVisibleAlone = W.isVisible() && frmMain && !frmMain->isVisible();
+      switch (Answer) {
+        case TAnswer::Consent:
+          W.btnOK->click();
+          break;
+        case TAnswer::DeclineButton:
+          W.btnClose->click();
+          break;
+        case TAnswer::DeclineEscape:
+          QTest::keyClick(&W, Qt::Key_Escape);
+          break;
+      }
+    };
+    hooks.LoopStarted = [this, Loop] {
+      loopEntered = true;
+      mainVisible = frmMain->isVisible();
+      title = frmMain->windowTitle();
+      if (Loop) Loop();
+      frmMain->close();
+    };
+    return RunRovanta(*app, QStringList{QStringLiteral("rovanta")} + Args, hooks);
+  }
+
+  TRovantaApplication *app = nullptr;
+  std::unique_ptr<TTestProgramFolder> folder;
+  int respShown = 0;
+  bool respVisibleAlone = false;
+  bool loopEntered = false;
+  bool mainVisible = false;
+  QString title;
+  std::vector<TMessageRequest> messages;
+  TMessageSinkOverride sink{[this](const TMessageRequest &m) { messages.push_back(m); }};
+  std::vector<TErrorBox> boxes;
+  TErrorBoxSinkOverride boxSink{[this](const TErrorBox &b) { boxes.push_back(b); }};
+};
+
+}  // namespace
+
+TEST_F(Startup, Table) {
+  struct Case {
+    const char *Name;
+    const char *Settings;  // fixture given on the command line; nullptr: none
+    TAnswer Answer;
+    bool LoopEntered;
+    int Status;
+    bool MainWndWritten;
+    bool CurProjIsTheFile;
+  };
+  const Case cases[] = {
+      {"consent", nullptr, TAnswer::Consent, true, 0, true, false},
+      {"consent with a file", "good.rv3", TAnswer::Consent, true, 0, true, true},
+      {"declined by the button", "good.rv3", TAnswer::DeclineButton, false, 0, true, true},
+      {"declined by Escape", nullptr, TAnswer::DeclineEscape, false, 0, true, false},
+      {"failure", "throwing.rv3", TAnswer::Consent, false, 1, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(DataFile());
+    respShown = 0;
+    loopEntered = mainVisible = respVisibleAlone = false;
+    title.clear();
+    boxes.clear();
+    const QString file = c.Settings ? Fixture(QString::fromUtf8(c.Settings)) : QString();
+    ClearTestLog();
+    const int status = Run(c.Settings ? QStringList{file} : QStringList{}, c.Answer);
+    EXPECT_EQ(status, c.Status);
+    EXPECT_EQ(loopEntered, c.LoopEntered);
+    EXPECT_EQ(respShown, c.Status == 1 ? 0 : 1);
+    if (respShown) {
+      EXPECT_TRUE(respVisibleAlone);
+    }
+    if (c.LoopEntered) {
+      EXPECT_TRUE(mainVisible);
+      EXPECT_EQ(title, QStringLiteral("Rovanta (version 3.1) [Settings: %1]")
+                           .arg(c.Settings ? file : QStringLiteral("DEFAULT")));
+    }
+    const QByteArray data = Data();
+    EXPECT_EQ(data.contains("[MainWnd]\r\nMax=0\r\n"), c.MainWndWritten) << data.constData();
+    const QByteArray curProj = "CurProj=" + (c.CurProjIsTheFile ? file.toUtf8() : QByteArray()) + "\r\n";
+    EXPECT_TRUE(data.contains(curProj)) << data.constData();
+    if (c.Status == 1) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].Text, QStringLiteral("An unknown error occurred"));
+      EXPECT_EQ(boxes[0].Informative, QStringLiteral("DrawSettings failed"));
+      EXPECT_EQ(TestLog(), QStringLiteral("ThrowDraw:version;ThrowDraw:init;ThrowDraw:get;ThrowDraw:draw0;"
+                                          "ThrowDraw:destroy;ThrowDraw:unload;"));
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    // The windows are gone with the run.
+    EXPECT_EQ(frmMain, nullptr);
+    EXPECT_EQ(frmSimulator, nullptr);
+  }
+}
+
+// A failed start-up leaves the empty name in the data file: the next start uses
+// the defaults instead of failing again.
+TEST_F(Startup, AfterAFailureTheNextStartUsesTheDefaults) {
+  const QString file = Fixture(QStringLiteral("throwing.rv3"));
+  WriteData("[Main]\r\nCurProj=" + file.toUtf8() + "\r\n");
+  EXPECT_EQ(Run({}, TAnswer::Consent), 1);
+  EXPECT_EQ(Data(), QByteArray("[Main]\r\nCurProj=\r\n"));
+  boxes.clear();
+  EXPECT_EQ(Run({}, TAnswer::Consent), 0);
+  EXPECT_TRUE(loopEntered);
+  EXPECT_EQ(title, QStringLiteral("Rovanta (version 3.1) [Settings: DEFAULT]"));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The application as the start-up leaves it.
+TEST_F(Startup, ApplicationSettings) {
+  QString helpFile, name, display;
+  Run({}, TAnswer::Consent, [&] {
+    helpFile = app->HelpFile();
+    name = QCoreApplication::applicationName();
+    display = QGuiApplication::applicationDisplayName();
+  });
+  EXPECT_EQ(helpFile, Root() + QStringLiteral("RV3.chm"));
+  EXPECT_EQ(name, QStringLiteral("Rovanta"));
+  EXPECT_EQ(display, QStringLiteral("Rovanta"));  // derived from the name, never set: no suffix on titles
+}
+
+// Declined from the Help menu while play runs: the close is refused with the
+// play-mode warning and the program goes on.
+TEST_F(Startup, DeclinedFromTheMenuDuringPlay) {
+  bool stillOpen = false;
+  Run({}, TAnswer::Consent, [&] {
+    QWidget playWindow;
+    frmMain->SetTableFinderForm(&playWindow);
+    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnClose->click(); });
+    frmMain->ResponsibleGambling1->trigger();
+    frmRespGambling->SetShownHook(nullptr);
+    stillOpen = frmMain->isVisible() && !frmMain->IsClosed();
+    frmMain->SetTableFinderForm(nullptr);
+  });
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Text, QStringLiteral("You can not stop the program because it runs a play mode.\r\n"
+                                             "Click on the \"Stop Play\" button at first."));
+}
+
+// Declined from the menu without play: the program ends; consent: it goes on.
+TEST_F(Startup, TheMenuAsksAgain) {
+  bool openAfterConsent = false, closedAfterDecline = false;
+  Run({}, TAnswer::Consent, [&] {
+    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnOK->click(); });
+    frmMain->ResponsibleGambling1->trigger();
+    openAfterConsent = !frmMain->IsClosed();
+    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnClose->click(); });
+    frmMain->ResponsibleGambling1->trigger();
+    closedAfterDecline = frmMain->IsClosed();
+  });
+  EXPECT_TRUE(openAfterConsent);
+  EXPECT_TRUE(closedAfterDecline);
+}
+
+// The about window shows the four-part version every time it opens, centred on
+// the screen.
+TEST_F(Startup, AboutShowsTheVersionEachTime) {
+  std::vector<QString> versions;
+  std::vector<QRect> frames;
+  QRect screen;
+  Run({}, TAnswer::Consent, [&] {
+    screen = QGuiApplication::primaryScreen()->availableGeometry();
+    frmAbout->SetShownHook([&](TfrmAbout &W) {
+      versions.push_back(W.lblVersion->PlainText());
+      frames.push_back(W.frameGeometry());
+      W.btnOK->click();
+    });
+    frmMain->About1->trigger();
+    frmMain->About1->trigger();
+    frmAbout->SetShownHook(nullptr);
+  });
+  EXPECT_EQ(versions, (std::vector<QString>{"Rovanta Version 3.1.0.126", "Rovanta Version 3.1.0.126"}));
+  ASSERT_EQ(frames.size(), 2u);
+  // Centred; the window system's frame may come on top of the window's own size.
+  const QPoint fromCentre = frames[0].center() - screen.center();
+  EXPECT_LE(std::abs(fromCentre.x()), 3);
+  EXPECT_LE(std::abs(fromCentre.y()), 3);
+}
+
+// --- The responsible-gambling window on its own.
+
+class RespGambling : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureApplication(); }
+  TfrmRespGambling w;
+};
+
+TEST_F(RespGambling, LooksAsStated) {
+  EXPECT_EQ(w.size(), QSize(517, 502));
+  EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(w.font().family(), QStringLiteral("Tahoma"));
+  for (QWidget *panel : {static_cast<QWidget *>(w.AdvPanel1), static_cast<QWidget *>(w.pnlTop),
+                         static_cast<QWidget *>(w.pnlBottom)})
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::black))
+        << panel->objectName().toStdString();
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.AdvPanel1Caption->height(), 22);
+  EXPECT_EQ(w.pnlTop->height(), 92);
+  EXPECT_EQ(w.pnlBottom->height(), 34);
+  EXPECT_EQ(w.Image2->size(), QSize(89, 86));
+  EXPECT_EQ(w.btnClose->size(), QSize(218, 28));
+  EXPECT_EQ(w.btnOK->size(), QSize(218, 28));
+  EXPECT_LT(w.btnClose->x(), w.btnOK->x());
+  EXPECT_EQ(w.HTMLabel1->x(), 0);
+  EXPECT_EQ(w.HTMLabel1->contentsRect().left(), 10);
+  EXPECT_EQ(w.HTMLabel1->width() - w.HTMLabel1->contentsRect().right() - 1, 10);
+  // The message fits between the warning and the buttons.
+  EXPECT_LE(w.HTMLabel1->heightForWidth(w.HTMLabel1->width()), w.HTMLabel1->height());
+  w.hide();
+}
+
+TEST_F(RespGambling, Texts) {
+  EXPECT_EQ(w.AdvPanel1CaptionLabel->Html(),
+            QStringLiteral(
+                "<IMG src=\"idx:0\"> <FONT color=\"#000040\">Rovanta</FONT> - <B>Responsible Gambling</B>"));
+  EXPECT_EQ(w.HTMLabel2->Html(),
+            QStringLiteral(
+                "<FONT color=\"#FF0000\"  size=\"36\"   face=\"Arial Black\">ATTENTION!</FONT><BR><FONT  "
+                "size=\"14\" color=\"#FFFFFF\" face=\"Arial\">Be sure to read this message.</FONT>"));
+  EXPECT_EQ(w.btnClose->Html(),
+            QStringLiteral("<FONT color=\"#008000\"  >I will not play today </FONT> (<B>Close</B>"
+                           "<FONT color=\"#0000A0\"> Rovanta</FONT>)"));
+  EXPECT_EQ(w.btnOK->Html(),
+            QStringLiteral("<FONT color=\"#FF0000\">I understand the risk</FONT> (<B>Start</B>"
+                           "<FONT color=\"#0000A0\"> Rovanta</FONT>)"));
+  const QString text = w.HTMLabel1->PlainText();
+  const QString nbsp2 = QString(2, QChar(0xA0));
+  const QStringList paragraphs = text.split(QLatin1Char('\n'));
+  ASSERT_EQ(paragraphs.size(), 9);
+  EXPECT_EQ(paragraphs[0],
+            nbsp2 + QStringLiteral("Rovanta is a software that is designed especially for roulette "
+                                   "players. We as a team of Rovanta software developers believe, that "
+                                   "our software, if used properly, will help you to constantly win at "
+                                   "online roulette."));
+  EXPECT_EQ(paragraphs[2],
+            nbsp2 + QStringLiteral("In any case, roulette is a gamble. We must warn you that any "
+                                   "gambling can cause serious problems, because they can cause "
+                                   "compulsive gambling."));
+  const QStringList sites = TfrmRespGambling::HelpSites();
+  ASSERT_EQ(sites.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(paragraphs[4 + i], QString(QChar(0xA0)) + sites[i]);
+    EXPECT_TRUE(sites[i].startsWith(QStringLiteral("https://")));
+  }
+  // Sizes and styles of the paragraphs: 12, 12, 14 bold, 12.
+  const THtmlDoc doc = ParseHtml(w.HTMLabel1->Html());
+  ASSERT_EQ(doc.Paragraphs.size(), 1u);
+  std::vector<std::pair<qreal, bool>> styles;  // size and bold of each line's first run
+  bool lineStart = true;
+  for (const THtmlRun &run : doc.Paragraphs[0].Runs) {
+    if (run.Break) {
+      lineStart = true;
+      continue;
+    }
+    if (lineStart) styles.push_back({run.PointSize, run.Bold});
+    lineStart = false;
+    if (run.Text != QString(QChar(0xA0))) {
+      EXPECT_EQ(run.Face, QStringLiteral("Arial")) << run.Text.toStdString();
+    }
+  }
+  ASSERT_EQ(styles.size(), 9u);
+  EXPECT_EQ(styles[0], std::make_pair(qreal(12), false));
+  EXPECT_EQ(styles[1], std::make_pair(qreal(12), false));
+  EXPECT_EQ(styles[2], std::make_pair(qreal(14), true));
+  EXPECT_EQ(styles[3], std::make_pair(qreal(12), false));
+}
+
+// Enter does not consent; Escape declines; the buttons give OK and Close.
+TEST_F(RespGambling, Answers) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    std::function<void(TfrmRespGambling &)> Answer;
+    int Result;
+  };
+  const Case cases[] = {
+      {[](TfrmRespGambling &W) { W.btnOK->click(); }, 1},
+      {[](TfrmRespGambling &W) { W.btnClose->click(); }, 11},
+      {[](TfrmRespGambling &W) {
+         QTest::keyClick(&W, Qt::Key_Return);
+         QTest::keyClick(&W, Qt::Key_Enter);
+         if (W.isVisible()) QTest::keyClick(&W, Qt::Key_Escape);
+       },
+       0},
+      {[](TfrmRespGambling &W) { W.close(); }, 0},
+  };
+  for (const Case &c : cases) {
+    QRect shownAt;
+    w.SetShownHook([&](TfrmRespGambling &W) {
+      shownAt = W.geometry();
+      c.Answer(W);
+    });
+    EXPECT_EQ(w.ShowModal(screen), c.Result);
+    EXPECT_EQ(shownAt.topLeft(),
+              QPoint(screen.left() + (screen.width() - 517) / 2, screen.top() + (screen.height() - 502) / 2));
+  }
+  EXPECT_FALSE(w.btnOK->isDefault() || w.btnOK->autoDefault());
+  EXPECT_FALSE(w.btnClose->isDefault() || w.btnClose->autoDefault());
+}
+
+// Under the program's style and style sheet the captions keep the window's font
+// and fit their buttons: the first and the last coloured pixels of each caption
+// lie inside the button's face.
+TEST_F(RespGambling, CaptionsFitTheirButtons) {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  ApplySkin(DefaultSkin());
+  TfrmRespGambling styled;
+  styled.show();
+  QCoreApplication::processEvents();
+  struct Case {
+    THtmlButton *Button;
+    std::function<bool(const QColor &)> Caption;
+  };
+  const Case cases[] = {
+      {styled.btnOK, [](const QColor &c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }},
+      {styled.btnClose, [](const QColor &c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; }},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.Button->font().family(), QStringLiteral("Tahoma"));
+    const QImage image = c.Button->grab().toImage();
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (c.Caption(image.pixelColor(x, y))) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    EXPECT_GE(first, 3) << c.Button->objectName().toStdString();
+    EXPECT_GT(last, first);
+    EXPECT_LT(last, image.width() - 3);
+  }
+}
+
+// The help organisations' links go to the web entry of the opener.
+TEST_F(RespGambling, LinksOpenAsWebAddresses) {
+  std::vector<QUrl> opened;
+  TDesktopOpenOverride desktop([&](const QUrl &Url) {
+    opened.push_back(Url);
+    return true;
+  });
+  for (const QString &site : TfrmRespGambling::HelpSites()) emit w.HTMLabel1->LinkActivated(site);
+  ASSERT_EQ(opened.size(), 5u);
+  EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://www.gamblersanonymous.org")));
+  EXPECT_EQ(opened[4].host(), QStringLiteral("www.gamblingtherapy.org"));
+}
+
+// --- The about window on its own.
+
+TEST(About, LooksAsStated) {
+  EnsureApplication();
+  TfrmAbout w;
+  EXPECT_EQ(w.size(), QSize(526, 198));  // the client area
+  EXPECT_EQ(w.windowTitle(), QStringLiteral(" About Rovanta 3"));
+  EXPECT_FALSE(w.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint));
+  EXPECT_EQ(w.Image2->size(), QSize(160, 150));
+  // The support link: the help file as a local file URL, whatever its name holds.
+  const QString odd = QStringLiteral("/opt/a \"b\" <c> #1?/RV3.chm");
+  EXPECT_EQ(QUrl(TfrmAbout::SupportLink(odd)).toLocalFile(), odd);
+  EXPECT_FALSE(TfrmAbout::SupportLink(odd).contains(QLatin1Char('"')));
+}
