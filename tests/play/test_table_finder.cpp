@@ -1,0 +1,671 @@
+// The play window and its frame with the real engine, offscreen: the waiting grid,
+// the menus, the picker panel's sizes, resizing, restarts, the session file and
+// the clipboard through the frame, and the stop of play from every place where
+// it can arrive.
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSplitter>
+
+#include "ForecastGrid.h"
+#include "ForecastGridModel.h"
+#include "HistorySpins.h"
+#include "SessionHistFile.h"
+#include "SpinsClipboard.h"
+#include "SpinsCodec.h"
+#include "TableFinderRules.h"
+#include "TableFinderTestSupport.h"
+#include "frameHistoryPicker.h"
+#include "frameRTable.h"
+#include "lstHist.h"
+
+namespace {
+
+TframeTableFinder &FrameOf(TfrmTableFinder *Form) { return *Form->frameTableFinder1; }
+
+QString RecordedLine(int Running, int N) { return RecordedSpinLine(Running, N); }
+
+// Adds spins on the picker, one after the other, as the Add button does.
+void AddSpins(TframeTableFinder &Frame, const std::vector<uint8_t> &Spins) {
+  for (const uint8_t n : Spins) Frame.frameHistoryPicker1->AddSpin(n);
+}
+
+// Adds spins until the forecast tables have no unplayed cell left.
+void PlayToTheEnd(TframeTableFinder &Frame) {
+  for (int i = 0; i < 3000 && GridStateOf(Frame.GridModel()) != TGridState::Over; ++i)
+    Frame.frameHistoryPicker1->AddSpin(uint8_t((i * 7) % 37));
+  ASSERT_EQ(GridStateOf(Frame.GridModel()), TGridState::Over);
+}
+
+void PutRawBlock(const QByteArray &Block) {
+  auto *data = new QMimeData;
+  data->setData(QString::fromLatin1(SpinsMimeType), Block);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+}  // namespace
+
+TEST_F(TableFinderTest, ANewFrameWaitsWithThreeTexts) {
+  TfrmTableFinder form(&FHost);
+  form.resize(400, 500);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(form.parentWidget(), nullptr);
+  TframeTableFinder &frame = *form.frameTableFinder1;
+  const TForecastGridModel &grid = frame.GridModel();
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.ColCount(), 1);
+  EXPECT_EQ(grid.CellHtml(0, 0), QStringLiteral("Waiting for the forecast..."));
+  EXPECT_EQ(
+      grid.CellHtml(0, 1),
+      QStringLiteral("<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">It may take a "
+                     "long time, depending on the settings</FONT></P>"));
+  EXPECT_TRUE(
+      grid.CellHtml(0, 2).contains(QStringLiteral("Waiting time 0 minutes, 0 arrays of tables generated")));
+  EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
+  EXPECT_FALSE(frame.bsSkinPanel1->isVisible());
+  EXPECT_EQ(frame.ZelkorCalc()->Mode(), mcmPlay);
+  EXPECT_EQ(frame.ZelkorCalc()->Visualizator(), &frame);
+  EXPECT_FALSE(frame.HistFile().IsOpen());
+  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(TableFinderTest, MenusFollowTheGridAndTheBuffer) {
+  TPlaySettings settings = Easy();
+  settings.HistSpinsVirtual = 150;
+  settings.ForecastTablesCnt = 1;
+  settings.ForecastCellsCnt = 1;
+  TfrmTableFinder *form = FHost.StartPlay(settings, TVisualSettings{});
+  ASSERT_TRUE(form);
+  TframeTableFinder &frame = FrameOf(form);
+  struct TState {
+    const char *Name;
+    std::function<void()> Enter;
+    bool TableMenu;
+  };
+  const TState states[] = {
+      {"forecast", [] {}, true},
+      {"waiting", [&] { frame.PrepareGrid(); }, false},
+      {"over", [&] { PlayToTheEnd(frame); }, false},
+  };
+  for (const TState &s : states) {
+    SCOPED_TRACE(s.Name);
+    s.Enter();
+    frame.mHideVTable->setEnabled(!s.TableMenu);
+    frame.mShowVTables->setEnabled(!s.TableMenu);
+    frame.popupPopup();
+    EXPECT_EQ(frame.mHideVTable->isEnabled(), s.TableMenu);
+    EXPECT_EQ(frame.mShowVTables->isEnabled(), s.TableMenu);
+  }
+
+  // The save caption counts the buffer; the other items keep their state.
+  frame.mCopySpins->setEnabled(false);
+  frame.popupHistoryPopup();
+  EXPECT_EQ(frame.mSaveSpins->text(),
+            QStringLiteral("Save %1 unsaved spins to a file").arg(frame.ManualSpins().size()));
+  EXPECT_FALSE(frame.mCopySpins->isEnabled());
+  EXPECT_TRUE(frame.mRestartSearch->isEnabled());
+}
+
+TEST_F(TableFinderTest, SaveCaptionForThreeAndForNone) {
+  TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
+  ASSERT_TRUE(form);
+  TframeTableFinder &frame = FrameOf(form);
+  frame.mSaveSpins->setEnabled(false);
+  frame.popupHistoryPopup();
+  EXPECT_EQ(frame.mSaveSpins->text(), QStringLiteral("Save 0 unsaved spins to a file"));
+  EXPECT_TRUE(frame.mSaveSpins->isEnabled());
+  AddSpins(frame, {7, 0, 32});
+  frame.popupHistoryPopup();
+  EXPECT_EQ(frame.mSaveSpins->text(), QStringLiteral("Save 3 unsaved spins to a file"));
+}
+
+TEST_F(TableFinderTest, ThePickerPanelAndTheWindowGrowForTheTable) {
+  struct TCase {
+    const char *Name;
+    TVisualSettings Visual;
+    QSize Window;
+    int PanelBefore;  // 0: as created
+    TDirection Direction;
+    QSize Table;
+    int Panel;
+    int Width;
+  };
+  TVisualSettings wheel;
+  wheel.HPDirection = 3;
+  TVisualSettings lying;
+  TVisualSettings unknown;
+  unknown.HPDirection = 7;
+  unknown.HPCellWidth = 30;
+  unknown.HPCellHeight = 25;
+  unknown.HPCellMargins = 2;
+  const TCase cases[] = {
+      {"wheel", wheel, QSize(300, 700), 0, dirWheel, QSize(256, 256), 311, 358},
+      {"horizontal", lying, QSize(300, 700), 0, dirHorizontal, QSize(260, 60), 115, 362},
+      {"direction 7", unknown, QSize(300, 700), 0, dirHorizontal, QSize(0, 0), 0, 0},
+      {"never shrinks", lying, QSize(900, 700), 400, dirHorizontal, QSize(260, 60), 400, 900},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TfrmTableFinder form(&FHost);
+    form.resize(c.Window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TframeTableFinder &frame = *form.frameTableFinder1;
+    frame.SetVisualSettings(c.Visual);
+    if (c.PanelBefore > 0) {
+      frame.ShowHPpanel();
+      frame.splitBott->setSizes({frame.splitBott->height() - c.PanelBefore, c.PanelBefore});
+      emit frame.splitBott->splitterMoved(c.PanelBefore, 1);
+      ASSERT_EQ(frame.bsSkinPanel1->height(), c.PanelBefore);
+    }
+    frame.ShowHPpanel();
+    TframeRTable *table = frame.frameHistoryPicker1->frameRTable1;
+    EXPECT_TRUE(frame.bsSkinPanel1->isVisible());
+    EXPECT_TRUE(table->isEnabled());
+    EXPECT_EQ(table->Direction(), c.Direction);
+    EXPECT_EQ(table->CellWidth(), c.Visual.HPCellWidth);
+    EXPECT_EQ(table->CellHeight(), c.Visual.HPCellHeight);
+    EXPECT_EQ(table->CellMargins(), c.Visual.HPCellMargins);
+    if (c.Table.isEmpty()) continue;
+    EXPECT_EQ(QSize(table->RectWidth(), table->RectHeight()), c.Table);
+    // The panel's own content may ask for a little more.
+    if (c.PanelBefore > 0)
+      EXPECT_EQ(frame.bsSkinPanel1->height(), c.Panel);
+    else
+      EXPECT_GE(frame.bsSkinPanel1->height(), c.Panel);
+    EXPECT_EQ(form.width(), c.Width);
+    Pump();
+    // The splitter's handle shows between the grid and the panel.
+    EXPECT_TRUE(frame.splitBott->handle(1)->isVisible());
+  }
+}
+
+TEST_F(TableFinderTest, GridLookByStyle) {
+  TfrmTableFinder form(&FHost);
+  struct TCase {
+    int32_t Style;
+    TGridLook Look;
+  };
+  for (const TCase &c : {TCase{0, glStandard}, TCase{6, glVista}, TCase{8, glOffice2007}, TCase{9, glVista},
+                         TCase{-1, glVista}, TCase{2, glClassic}}) {
+    TVisualSettings v;
+    v.FTStyle = c.Style;
+    form.frameTableFinder1->SetVisualSettings(v);
+    EXPECT_EQ(form.frameTableFinder1->sgForecast->Look(), c.Look) << c.Style;
+    EXPECT_EQ(form.frameTableFinder1->ZelkorCalc()->VisualSettings(), v);
+    EXPECT_EQ(form.frameTableFinder1->VisualSettings(), v);
+  }
+  Qt::Alignment h, v;
+  form.frameTableFinder1->sgForecastGetAlignment(3, 2, h, v);
+  EXPECT_EQ(h, Qt::AlignHCenter);
+  EXPECT_EQ(v, Qt::AlignVCenter);
+}
+
+TEST_F(TableFinderTest, ResizingKeepsTheSingleColumnOnlyWhileWaitingOrOver) {
+  TPlaySettings settings = Easy();
+  settings.HistSpinsVirtual = 150;
+  settings.ForecastTablesCnt = 1;
+  settings.ForecastCellsCnt = 1;
+  FHost.Form = new TfrmTableFinder(&FHost);
+  TfrmTableFinder &form = *FHost.Form;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  TframeTableFinder &frame = *form.frameTableFinder1;
+  const TForecastGridModel &grid = frame.GridModel();
+  const auto resize = [&](int Width) {
+    form.resize(Width, 600);
+    Pump();
+  };
+  resize(380);
+  EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
+  resize(450);
+  EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
+
+  frame.Run(settings);
+  ASSERT_EQ(GridStateOf(grid), TGridState::Forecast);
+  std::vector<int32_t> widths;
+  for (int32_t c = 0; c < grid.ColCount(); ++c) widths.push_back(grid.ColWidth(c));
+  resize(700);
+  for (int32_t c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(grid.ColWidth(c), widths[size_t(c)]) << c;
+
+  PlayToTheEnd(frame);
+  resize(520);
+  EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
+  EXPECT_FALSE(frame.frameHistoryPicker1->frameRTable1->isEnabled());
+}
+
+TEST_F(TableFinderTest, HideActsOnlyOnForecastRows) {
+  TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
+  ASSERT_TRUE(form);
+  TframeTableFinder &frame = FrameOf(form);
+  TForecastGridModel &grid = frame.GridModel();
+  for (const int32_t row : {0, -1, 4, 50}) {
+    grid.SetCurrentRow(row);
+    frame.mHideVTableClick();
+    for (int32_t r = 1; r < grid.RowCount(); ++r) EXPECT_GT(grid.RowHeight(r), 0) << row;
+  }
+  grid.SetCurrentRow(2);
+  frame.mHideVTableClick();
+  EXPECT_EQ(grid.RowHeight(2), 0);
+  EXPECT_GT(grid.RowHeight(1), 0);
+  frame.mShowVTablesClick();
+  EXPECT_GT(grid.RowHeight(2), 0);
+}
+
+TEST_F(TableFinderTest, ARestartKeepsTheBufferAndHidesOnlyThePanel) {
+  TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
+  ASSERT_TRUE(form);
+  TframeTableFinder &frame = FrameOf(form);
+  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->Count(), 40);
+  EXPECT_EQ(frame.frameHistoryPicker1->LastSpin(), 40);
+  AddSpins(frame, {7, 0, 32});
+  EXPECT_EQ(frame.ManualSpins(), (THistory{7, 0, 32}));
+  EXPECT_EQ(frame.ZelkorCalc()->ManualSpins(), (THistory{7, 0, 32}));
+  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->Line(0), RecordedLine(43, 32));
+
+  bool panelDuringSearch = true;
+  FYield.At(5, [&] { panelDuringSearch = frame.bsSkinPanel1->isVisible(); });
+  frame.mRestartSearchClick();
+  EXPECT_FALSE(panelDuringSearch);
+  EXPECT_TRUE(frame.bsSkinPanel1->isVisible());
+  EXPECT_EQ(GridStateOf(frame.GridModel()), TGridState::Forecast);
+  // The entered spins are now history; the buffer still holds them for the file.
+  EXPECT_EQ(frame.ManualSpins(), (THistory{7, 0, 32}));
+  EXPECT_FALSE(frame.HistFile().IsOpen());
+  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->Line(0),
+            QStringLiteral("<FONT color=\"#808080\">40: <B>32</B></FONT>"));
+
+  // Closing still offers them.
+  bool canClose = true;
+  form->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
+  Pump();
+  EXPECT_FALSE(FHost.Form);
+  EXPECT_EQ(FBoxes.Count(untStrings::rsSaveSpinsTitle), 1);
+  EXPECT_EQ(FHost.Released, 1);
+}
+
+// --- Session file through the frame.
+
+TEST_F(TableFinderTest, TheQuestionOnCloseNamesTheSpinsAndNoKeepsTheFile) {
+  TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
+  ASSERT_TRUE(form);
+  TframeTableFinder &frame = FrameOf(form);
+  AddSpins(frame, {1, 2});
+  frame.mSaveSpinsClick();
+  const QString path = frame.HistFile().FileName();
+  ASSERT_FALSE(path.isEmpty());
+  AddSpins(frame, {3, 4, 5, 6});
+  FBoxes.SaveAnswer = false;
+  FHost.StopPlay();
+  Pump();
+  EXPECT_FALSE(FHost.Form);
+  ASSERT_EQ(FBoxes.Count(untStrings::rsSaveSpinsTitle), 1);
+  const TPlayBoxRequest &q = FBoxes.Requests.back();
+  EXPECT_EQ(q.Kind, TPlayBoxKind::Question);
+  EXPECT_EQ(q.Text,
+            QStringLiteral("There are 4 unsaved spins in the buffer. Do you want to save them to a file?"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("\x01\x02"));
+  EXPECT_EQ(QDir(FTemp.path() + QStringLiteral("/history")).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(TableFinderTest, SaveFailuresAreShownAndKeepTheBuffer) {
+  // "history" is a regular file: the file cannot be created.
+  ASSERT_TRUE(QDir(FTemp.path() + QStringLiteral("/history")).removeRecursively());
+  {
+    QFile blocker(FTemp.path() + QStringLiteral("/history"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  TPlaySettings settings = Easy();
+  settings.HistFile = QStringLiteral("none.hrv");
+  TfrmTableFinder *form = FHost.StartPlay(settings, TVisualSettings{});
+  ASSERT_TRUE(form);
+  TframeTableFinder &frame = FrameOf(form);
+  AddSpins(frame, {7, 0, 32});
+  frame.mSaveSpinsClick();
+  ASSERT_EQ(FBoxes.Requests.size(), 1u);
+  EXPECT_EQ(FBoxes.Requests[0].Kind, TPlayBoxKind::Error);
+  EXPECT_TRUE(FBoxes.Requests[0].Text.startsWith(QStringLiteral("Cannot create file \"") + FTemp.path()));
+  EXPECT_EQ(frame.ManualSpins(), (THistory{7, 0, 32}));
+
+  // On close the save fails again: the spins are shown, and the window goes all the same.
+  FHost.StopPlay();
+  Pump();
+  EXPECT_FALSE(FHost.Form);
+  EXPECT_EQ(FHost.Released, 1);
+  ASSERT_EQ(FBoxes.Requests.size(), 4u);  // error, stop, save question, error
+  const TPlayBoxRequest &error = FBoxes.Requests.back();
+  EXPECT_EQ(error.Kind, TPlayBoxKind::Error);
+  EXPECT_TRUE(
+      error.Text.endsWith(QStringLiteral("The spins that could not be saved are listed in the details.")));
+  EXPECT_EQ(error.Details, QStringLiteral("7 0 32 "));
+}
+
+// --- Clipboard.
+
+TEST_F(TableFinderTest, CopyAndPasteThroughTheClipboard) {
+  TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
+  ASSERT_TRUE(form);
+  TframeTableFinder &frame = FrameOf(form);
+  TlstHist *list = frame.frameHistoryPicker1->lstHistory();
+
+  // 7 (oldest, a history line), 0 and 32 (recorded) selected, lines between them not.
+  const uint8_t oldest =
+      uint8_t(ExtractBetween(list->Line(1), QStringLiteral("<B>"), QStringLiteral("</B>"), 1, 1).toInt());
+  AddSpins(frame, {0, 11, 32});
+  list->SelectOnly(-1);
+  list->clearSelection();
+  list->SetSelected(0, true);
+  list->SetSelected(2, true);
+  list->SetSelected(4, true);
+  frame.mCopySpinsClick();
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->data(QString::fromLatin1(SpinsMimeType)),
+            QByteArray(1, char(oldest)) + QByteArray("\x00\x20", 2));
+  EXPECT_EQ(data->text(), QString::number(oldest) + QStringLiteral(" 0 32 "));
+
+  struct TCase {
+    const char *Name;
+    std::function<void()> Put;
+    std::vector<uint8_t> Added;
+  };
+  const TCase cases[] = {
+      {"copied block",
+       [] {
+         PutSpinsOnClipboard({QByteArray("\x07\x00\x20", 3), QStringLiteral("7 0 32 ")});
+       },
+       {7, 0, 32}},
+      {"bytes above 36", [] { PutRawBlock(QByteArray("\x05\x25\x28\x03", 4)); }, {5, 3}},
+      {"no block", [] { QGuiApplication::clipboard()->setText(QStringLiteral("7 0 32 ")); }, {}},
+      {"empty block", [] { PutSpinsOnClipboard({}); }, {}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    frame.SetLastSpin(310);
+    const THistory before = frame.ManualSpins();
+    const THistory engineBefore = frame.ZelkorCalc()->ManualSpins();
+    const int32_t lines = list->Count();
+    c.Put();
+    frame.mPasteSpinsClick();
+    ASSERT_EQ(list->Count(), lines + int32_t(c.Added.size()));
+    for (size_t i = 0; i < c.Added.size(); ++i)
+      EXPECT_EQ(list->Line(int32_t(c.Added.size() - 1 - i)), RecordedLine(311 + int(i), c.Added[i]));
+    THistory expected = before;
+    expected.insert(expected.end(), c.Added.begin(), c.Added.end());
+    EXPECT_EQ(frame.ManualSpins(), expected);
+    THistory engineExpected = engineBefore;
+    engineExpected.insert(engineExpected.end(), c.Added.begin(), c.Added.end());
+    EXPECT_EQ(frame.ZelkorCalc()->ManualSpins(), engineExpected);
+  }
+}
+
+TEST_F(TableFinderTest, PastedSpinsStillReachListAndBufferWhenThePlayIsOver) {
+  TPlaySettings settings = Easy();
+  settings.HistSpinsVirtual = 150;
+  settings.ForecastTablesCnt = 1;
+  settings.ForecastCellsCnt = 1;
+  TfrmTableFinder *form = FHost.StartPlay(settings, TVisualSettings{});
+  ASSERT_TRUE(form);
+  TframeTableFinder &frame = FrameOf(form);
+  PlayToTheEnd(frame);
+  EXPECT_FALSE(frame.ZelkorCalc()->IsRunning());
+  const size_t buffer = frame.ManualSpins().size();
+  const int32_t last = frame.frameHistoryPicker1->LastSpin();
+  PutSpinsOnClipboard({QByteArray("\x07\x00\x20", 3), QString()});
+  frame.mPasteSpinsClick();
+  EXPECT_EQ(frame.ManualSpins().size(), buffer + 3);
+  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->Line(0), RecordedLine(last + 3, 32));
+  EXPECT_EQ(GridStateOf(frame.GridModel()), TGridState::Over);
+
+  // Stopping an engine that no longer runs asks nothing but the save question.
+  FHost.StopPlay();
+  Pump();
+  EXPECT_EQ(FBoxes.Count(untStrings::rsConfirmation), 0);
+  EXPECT_EQ(FBoxes.Count(untStrings::rsSaveSpinsTitle), 1);
+  EXPECT_EQ(FHost.Released, 1);
+}
+
+// --- Stopping play.
+
+namespace {
+
+enum class TWhere { RunSearch, RestartSearch, Spin, SpinWithRestartQueued, Paste, Idle };
+enum class THow { Close, Host, Both };
+
+const char *Name(TWhere W) {
+  switch (W) {
+    case TWhere::RunSearch:
+      return "inside Run's search";
+    case TWhere::RestartSearch:
+      return "inside a restarted search";
+    case TWhere::Spin:
+      return "inside a spin";
+    case TWhere::SpinWithRestartQueued:
+      return "inside a spin with a restart queued";
+    case TWhere::Paste:
+      return "inside a paste";
+    case TWhere::Idle:
+      break;
+  }
+  return "idle";
+}
+
+const char *Name(THow H) {
+  switch (H) {
+    case THow::Close:
+      return "close button";
+    case THow::Host:
+      return "Stop Play";
+    case THow::Both:
+      break;
+  }
+  return "both";
+}
+
+}  // namespace
+
+TEST_F(TableFinderTest, StopFromEveryPlace) {
+  const TWhere wheres[] = {TWhere::RunSearch, TWhere::RestartSearch,
+                           TWhere::Spin,      TWhere::SpinWithRestartQueued,
+                           TWhere::Paste,     TWhere::Idle};
+  for (const TWhere where : wheres) {
+    for (const THow how : {THow::Close, THow::Host, THow::Both}) {
+      for (const bool yes : {true, false}) {
+        for (const int buffer : {0, 3}) {
+          if (where == TWhere::RunSearch && buffer > 0) continue;  // no spin can precede the first search
+          SCOPED_TRACE(testing::Message() << Name(where) << ", " << Name(how) << ", answer "
+                                          << (yes ? "Yes" : "No") << ", buffer " << buffer);
+          FBoxes = TBoxes{};
+          FBoxes.StopAnswer = yes;
+          FHost.Released = 0;
+          FHost.ShowMainFormCalls = 0;
+          QDir(FTemp.path() + QStringLiteral("/history")).removeRecursively();
+          QDir().mkpath(FTemp.path() + QStringLiteral("/history"));
+
+          // The stop, made at the chosen yield (or at rest). The event loop then
+          // runs as later yields would run it: the window must outlive every
+          // engine call still on the stack.
+          bool aliveInside = where == TWhere::Idle;
+          int64_t stopYield = -1;
+          const std::function<void()> confirmLater = [&] {
+            EXPECT_TRUE(FHost.Form);
+            EXPECT_FALSE(FHost.Form->IsStopping());
+            EXPECT_TRUE(FHost.Form->frameTableFinder1->ZelkorCalc()->IsRunning());
+            FBoxes.StopAnswer = true;
+            FHost.StopPlay();
+            if (where != TWhere::Idle) {
+              Pump();
+              aliveInside = FHost.Form && FHost.Form->frameTableFinder1->ZelkorCalc();
+            }
+          };
+          const auto stop = [&] {
+            stopYield = FYield.Calls;
+            if (how != THow::Host) FHost.Form->close();
+            if (how != THow::Close) FHost.StopPlay();
+            if (where == TWhere::Idle) {
+              Pump();
+              if (!yes) confirmLater();
+              return;
+            }
+            Pump();
+            aliveInside = FHost.Form && FHost.Form->frameTableFinder1->ZelkorCalc();
+            if (!yes) FYield.At(2, confirmLater);  // play goes on; a later stop is confirmed
+          };
+
+          THistory expectedSaved;
+          QPointer<TfrmTableFinder> form;
+          if (where == TWhere::RunSearch) {
+            FYield.At(10, stop);
+            form = FHost.StartPlay(Endless(), TVisualSettings{});
+          } else {
+            form = FHost.StartPlay(Easy(), TVisualSettings{});
+            ASSERT_TRUE(form);
+            TframeTableFinder &frame = *form->frameTableFinder1;
+            ASSERT_TRUE(frame.ZelkorCalc()->IsRunning());
+            if (buffer > 0) AddSpins(frame, {9, 10, 11});
+            expectedSaved = frame.ManualSpins();
+            FYield.At(10, stop);
+            switch (where) {
+              case TWhere::RestartSearch:
+                frame.mRestartSearchClick();
+                break;
+              case TWhere::Spin:
+                expectedSaved.push_back(17);
+                frame.frameHistoryPicker1->AddSpin(17);
+                break;
+              case TWhere::SpinWithRestartQueued:
+                FYield.At(5, [&] { frame.mRestartSearchClick(); });
+                expectedSaved.push_back(17);
+                frame.frameHistoryPicker1->AddSpin(17);
+                ASSERT_TRUE(form);
+                // The queued restart was dropped: no search started after the spin.
+                EXPECT_FALSE(frame.ZelkorCalc()->IsRunning());
+                EXPECT_EQ(GridStateOf(frame.GridModel()), TGridState::Forecast);
+                break;
+              case TWhere::Paste:
+                PutSpinsOnClipboard({QByteArray("\x11\x12\x13\x14", 4), QString()});
+                expectedSaved.push_back(17);  // only the first spin gets in
+                frame.mPasteSpinsClick();
+                break;
+              case TWhere::Idle:
+                FYield.Actions.clear();
+                stop();
+                break;
+              case TWhere::RunSearch:
+                break;
+            }
+          }
+          EXPECT_TRUE(aliveInside);
+          if (where != TWhere::Idle) {
+            EXPECT_GE(stopYield, 0);
+            // Every engine call has returned and the window is still here; the
+            // release runs from the event loop.
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(form->IsStopping());
+            EXPECT_FALSE(form->frameTableFinder1->ZelkorCalc()->IsRunning());
+            EXPECT_EQ(form->frameTableFinder1->PlayStop().Depth(), 0);
+            EXPECT_EQ(FHost.Released, 0);
+          }
+          Pump();
+          EXPECT_FALSE(form);
+          EXPECT_EQ(FHost.Released, 1);
+          EXPECT_TRUE(FHost.GoneAtRelease);
+          FYield.Actions.clear();
+
+          // One stop question per stop that was answered, one more for a refused
+          // close that also asked; the save question only with spins in the buffer.
+          const int refused = yes ? 0 : (how == THow::Both ? 2 : 1);
+          EXPECT_EQ(FBoxes.Count(untStrings::rsConfirmation), refused + 1);
+          EXPECT_EQ(FBoxes.Count(untStrings::rsSaveSpinsTitle), expectedSaved.empty() ? 0 : 1);
+          EXPECT_EQ(FHost.ShowMainFormCalls, how == THow::Host ? 0 : 1);
+          QStringList files;
+          ListHistoryFiles(files);
+          if (expectedSaved.empty()) {
+            EXPECT_TRUE(files.isEmpty());
+          } else {
+            ASSERT_EQ(files.size(), 1);
+            QFile file(FTemp.path() + QStringLiteral("/history/") + files[0]);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray(reinterpret_cast<const char *>(expectedSaved.data()),
+                                                 qsizetype(expectedSaved.size())));
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TableFinderTest, ASecondStopDuringTheQuestionAsksNothingMore) {
+  TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
+  ASSERT_TRUE(form);
+  AddSpins(FrameOf(form), {4});
+  // While the stop question waits, a nested event loop lets the close's queued
+  // stop and another "Stop Play" run.
+  FBoxes.OnQuestion = [&] {
+    bool canClose = true;
+    FHost.Form->FormCloseQuery(canClose);
+    Pump();
+    FHost.StopPlay();
+  };
+  FHost.StopPlay();
+  // The unsaved-spins question waits too: stops and closes meanwhile do nothing.
+  FBoxes.OnQuestion = [&] {
+    bool canClose = true;
+    if (FHost.Form) FHost.Form->FormCloseQuery(canClose);
+    FHost.StopPlay();
+    Pump();
+  };
+  Pump();
+  EXPECT_FALSE(FHost.Form);
+  EXPECT_EQ(FHost.Released, 1);
+  EXPECT_EQ(FBoxes.Count(untStrings::rsConfirmation), 1);
+  EXPECT_EQ(FBoxes.Count(untStrings::rsSaveSpinsTitle), 1);
+}
+
+// --- Pictures of the window in its states, when asked for.
+
+TEST_F(TableFinderTest, Screenshots) {
+  const QString dir = QString::fromLocal8Bit(qgetenv("ROVANTA_SCREENSHOT_DIR"));
+  if (dir.isEmpty()) GTEST_SKIP() << "ROVANTA_SCREENSHOT_DIR not set";
+  const auto shoot = [&](QWidget *Form, const char *Name) {
+    Pump();
+    Form->grab().save(dir + QLatin1Char('/') + QLatin1String(Name));
+  };
+  {
+    TfrmTableFinder form(&FHost);
+    form.resize(420, 520);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    shoot(&form, "play_waiting.png");
+  }
+  TPlaySettings settings = Easy();
+  settings.ForecastTablesCnt = 8;
+  settings.ForecastCellsCnt = 40;
+  TVisualSettings visual;
+  TfrmTableFinder *form = FHost.StartPlay(settings, visual, QSize(420, 560));
+  ASSERT_TRUE(form);
+  AddSpins(FrameOf(form), {7, 0, 32});
+  shoot(form, "play_forecast_horizontal.png");
+  delete FHost.Form.data();
+
+  visual.HPDirection = 3;
+  form = FHost.StartPlay(settings, visual, QSize(420, 720));
+  ASSERT_TRUE(form);
+  AddSpins(FrameOf(form), {7, 0, 32});
+  shoot(form, "play_forecast_wheel.png");
+  delete FHost.Form.data();
+
+  settings.HistSpinsVirtual = 150;
+  settings.ForecastTablesCnt = 1;
+  settings.ForecastCellsCnt = 1;
+  form = FHost.StartPlay(settings, TVisualSettings{}, QSize(420, 520));
+  ASSERT_TRUE(form);
+  PlayToTheEnd(FrameOf(form));
+  shoot(form, "play_over.png");
+}
