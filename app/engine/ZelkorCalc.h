@@ -18,14 +18,17 @@
 // Yields. With one thread (SetThreadCount(1)) the engine yields exactly where
 // the definition does: once per attempt, once per table for every spin, once
 // per table after the forecast tables in the ranking. With more threads, the
-// replay of an attempt and a spin on many tables run as parallel steps; during
-// a step the GUI thread yields once as soon as the workers have started and
-// then about every PumpInterval until they have finished, and reads the running
-// flag once the step has joined. A stop that arrives during a step therefore
-// takes effect when the step has joined: every table has had the same spins
-// (a state that the definition reaches when the stop comes at the first table
-// of the next spin), and no forecast is reported. The other yields (per
-// attempt, in the ranking) are as with one thread.
+// replay of an attempt and a spin on many tables (from FMinParallelUpdates
+// table updates on; smaller ones stay as with one thread) run as parallel
+// steps; during a step the GUI thread yields once as soon as the workers have
+// started and then about every PumpInterval until they have finished, and reads
+// the running flag once the step has joined. A stop that arrives during a step
+// therefore takes effect when the step has joined: in a search every table has
+// had the same spins (the state that the definition reaches when the stop comes
+// at the first table of the next spin, or of the ranking) and no forecast is
+// reported; a spin given after a search reaches every table and is shown, as
+// when the stop comes just after it. The other yields (per attempt, in the
+// ranking) are as with one thread.
 //
 // Inside a step's yields the tables belong to the workers. Every entry point
 // that a handler may reach there is therefore queued until the current call
