@@ -36,6 +36,7 @@
 #include "MainSkin.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
+#include "PlayMessageBox.h"
 #include "RadioGroup.h"
 #include "RovantaApplication.h"
 #include "SettingsPageRules.h"
@@ -43,9 +44,11 @@
 #include "Strings.h"
 #include "VersionInfo.h"
 #include "WindowPlacement.h"
+#include "frameTableFinder.h"
 #include "frmAbout.h"
 #include "frmRespGambling.h"
 #include "frmSimulator.h"
+#include "frmTableFinder.h"
 
 namespace {
 
@@ -152,6 +155,12 @@ TfrmMain::TfrmMain(QWidget *Parent) : QMainWindow(Parent), bsSkin(DefaultSkin())
 
 TfrmMain::~TfrmMain() {
   if (TRovantaApplication *app = TRovantaApplication::Instance()) app->RemoveHelpHandler(FHelpHandlerId);
+  // A play window left over (the program never closes this window during play)
+  // must not outlive its host.
+  if (TfrmTableFinder *form = PlayWindow()) {
+    if (TZelkorCalc *engine = form->frameTableFinder1->ZelkorCalc()) engine->SetIsRunning(false);
+    delete form;
+  }
   FreeBetSystem();
 }
 
@@ -924,8 +933,76 @@ void TfrmMain::SimulatorClosed() {
 
 // --- Play.
 
+TfrmTableFinder *TfrmMain::PlayWindow() const {
+  return qobject_cast<TfrmTableFinder *>(FTableFinderForm.data());
+}
+
 void TfrmMain::btnStartPlayClick() {
-  // Play mode comes with the play window.
+  if (FTableFinderForm)
+    StopPlayMode();
+  else
+    StartPlayMode();
+}
+
+void TfrmMain::StopPlay() {
+  if (FTableFinderForm) StopPlayMode();
+}
+
+void TfrmMain::StartPlayMode() {
+  SetState(stPlaying);
+  // The play window shows as soon as it exists; its life is this window's.
+  auto *form = new TfrmTableFinder(this);
+  FTableFinderForm = form;
+  if (FProjFile) FProjFile->PlayModeWndStateLoad();
+  setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+  // The window may be released inside Run (a stop from one of its yields).
+  const QPointer<TfrmTableFinder> guard = form;
+  form->frameTableFinder1->SetVisualSettings(GetVisualSettings());
+  if (guard) guard->frameTableFinder1->Run(GetPlaySettings());
+}
+
+void TfrmMain::StopPlayMode() {
+  const QPointer<TfrmTableFinder> form = PlayWindow();
+  // A stop under way, or its question open: this request adds nothing.
+  if (!form || form->IsStopping() || FAskingStopPlay) return;
+  TZelkorCalc *engine = form->frameTableFinder1->ZelkorCalc();
+  if (engine && engine->IsRunning()) {
+    FAskingStopPlay = true;
+    const bool yes = MessageBoxYesNo(form, untStrings::rsStopPlayQuestion, untStrings::rsConfirmation);
+    FAskingStopPlay = false;
+    if (!yes || !form || form->IsStopping()) return;
+    engine = form->frameTableFinder1->ZelkorCalc();
+  }
+  if (engine) engine->SetIsRunning(false);
+  // The place is saved unless the window is minimized (the store checks). A data
+  // file that cannot be written must not keep play from stopping.
+  if (FProjFile) {
+    try {
+      FProjFile->PlayModeWndStateSave();
+    } catch (...) {
+      ShowException(std::current_exception());
+    }
+  }
+  btnStartPlay->setEnabled(false);
+  btnStartTest->setEnabled(false);
+  form->ReleaseWhenIdle([this] { PlayWindowReleased(); });
+}
+
+// The play window is gone: nothing of play is on the stack any more.
+void TfrmMain::PlayWindowReleased() {
+  FTableFinderForm = nullptr;
+  SetState(stStopped);
+  UpdateHistoryFileList();
+  // Hidden and shown again, in its state before play.
+  hide();
+  ShowMainForm();
+}
+
+void TfrmMain::UpdateHistoryFileList() {
+  if (!FProjFile) return;
+  const QString choice = cbxHistFile->currentText();
+  FProjFile->ReloadHistoryFilesList();
+  SelectByText(cbxHistFile, choice);
 }
 
 void TfrmMain::ShowMainForm() {

@@ -10,6 +10,7 @@
 
 #include "BetSystemLoader.h"
 #include "MessageDialog.h"
+#include "PlayStop.h"
 #include "ProjFile.h"
 #include "SettingsRecords.h"
 #include "SettingsSource.h"
@@ -32,6 +33,7 @@ class QToolBar;
 class TfrmAbout;
 class TfrmRespGambling;
 class TfrmSimulator;
+class TfrmTableFinder;
 class TGroupPanel;
 class TNumEdit;
 class TRadioGroup;
@@ -51,7 +53,7 @@ enum TState : int32_t { stStopped = 0, stPlaying = 1, stTesting = 2 };
 // Its handlers catch what they raise at their boundary and hand it to the error
 // display (ExceptionDisplay.h); the operations themselves let errors pass, so
 // that callers and tests see them.
-class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHost {
+class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHost, public ITableFinderHost {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget *Parent = nullptr);
@@ -84,12 +86,23 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // --- Run state, play and test.
   // Caption, image and enabled state of both buttons; any other value changes nothing.
   void SetState(TState st);
-  // Starts play, or stops it (asking first while the engine runs).
+  // Starts play: the play window, its saved place, this window minimized, the
+  // display and play settings handed over; returns when the first search ends.
+  // With a play window it stops play: while the engine runs it asks first (Yes
+  // and No, parented to the play window); the engine stops, the play window's
+  // place is saved unless it is minimized, and the window is released once no
+  // engine call is on the stack - its unsaved-spins question first. Until then
+  // the play window stays recorded, both buttons are disabled and a close gets
+  // the play-mode warning; then the stopped state comes back, the history
+  // sources are listed again and this window shows as it was before play.
   void btnStartPlayClick();
   // Opens the simulator with a loaded bet system, or asks it to close.
   void btnStartTestClick();
-  // Restores, raises and activates the window.
-  void ShowMainForm();
+  // Restores (normal or maximized, as before it was minimized), raises and
+  // activates the window.
+  void ShowMainForm() override;
+  // What the play window's close asks for: "Stop Play" while play runs.
+  void StopPlay() override;
 
   // --- Menu and toolbar commands. Errors pass to the caller; the menu's own
   // connections show them.
@@ -299,6 +312,12 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   QRect ScreenArea() const;
   void SetButtonImage(QPushButton *Button, int Index);
   void SimulatorClosed();
+  // The play window when it is a real one (tests may record a stand-in).
+  TfrmTableFinder *PlayWindow() const;
+  void StartPlayMode();
+  void StopPlayMode();
+  void PlayWindowReleased();
+  void UpdateHistoryFileList();
   void UpdateHelpEnabled();
 
   TBetSystemLoader FLoader;
@@ -318,6 +337,8 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // when the simulator has closed.
   bool FCloseAfterSimulator = false;
   bool FClosed = false;
+  // The play-stop question is open.
+  bool FAskingStopPlay = false;
   int FHelpHandlerId = 0;
   // Tracked apart from the window state, which a minimized window may not keep.
   bool FMaximizedBeforeMinimized = false;
