@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
@@ -301,6 +303,31 @@ TEST_F(MainControl, CloseWhilePlayingIsRefusedAndSavesThePosition) {
       << data.constData();
   w->SetTableFinderForm(nullptr);
   EXPECT_TRUE(w->close());
+}
+
+// The window's dialogs as they really show: Arial, 14 pixels high, at their place.
+TEST_F(MainControl, MessageDialogFontAndPlace) {
+  TMessageSinkOverride realBoxes{nullptr};
+  w->setGeometry(120, 90, 521, 521);
+  const QRect frame = w->frameGeometry();
+  QFont font;
+  QPoint at;
+  QString text;
+  QTimer::singleShot(0, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    font = box->font();
+    at = box->pos();
+    text = box->text();
+    box->accept();
+  });
+  w->btnStartTestClick();
+  EXPECT_EQ(font.family(), QStringLiteral("Arial"));
+  EXPECT_EQ(font.pixelSize(), 14);
+  EXPECT_EQ(at, QPoint(frame.left() + frame.width() / 2 - 150, frame.top() + frame.height() / 2 - 50));
+  EXPECT_EQ(text,
+            QStringLiteral(
+                "Please select a bet system on the tab \"Test Settings\"\nbefore try to start simulation"));
 }
 
 // --- Dialog placement on the real window.
