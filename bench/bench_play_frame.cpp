@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "ForecastGrid.h"
+#include "PlayMessageBox.h"
 #include "PlayStop.h"
 #include "ProcessRandom.h"
 #include "ProgramFolder.h"
@@ -22,6 +24,7 @@
 #include "frameHistoryPicker.h"
 #include "frameTableFinder.h"
 #include "frmTableFinder.h"
+#include "lstHist.h"
 
 namespace {
 
@@ -69,7 +72,9 @@ class TPlayBench {
   void Close() {
     if (!FForm) return;
     Frame().ZelkorCalc()->SetIsRunning(false);
-    delete FForm.data();  // no spin was saved: the frame asks nothing
+    // The spins added are not saved.
+    const TPlayBoxSinkOverride no([](const TPlayBoxRequest &) { return false; });
+    delete FForm.data();
   }
 
   TBenchHost FHost;
@@ -98,7 +103,10 @@ void PlaySpin_Defaults(benchmark::State &State) {
       const TClock::time_point start = TClock::now();
       play.Frame().frameHistoryPicker1->AddSpin(uint8_t(spin));
       QCoreApplication::processEvents();  // the grid and the list take their changes
-      play.Form().repaint();
+      // What a spin changes, painted now rather than whenever the window system
+      // asks: the grid and the list.
+      play.Frame().sgForecast->viewport()->repaint();
+      play.Frame().frameHistoryPicker1->lstHistory()->viewport()->repaint();
       totalSeconds += std::chrono::duration<double>(TClock::now() - start).count();
       benchmark::DoNotOptimize(engineSeconds - engineBefore);
       spin = (spin + 13) % 37;
