@@ -30,7 +30,7 @@ constexpr int OkHeight = 25;
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget *Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral(" About Rovanta 3"));
   setFixedSize(ClientWidth, ClientHeight);

@@ -2,7 +2,8 @@
 
 // The about window: a picture, the program's version in four parts (set each
 // time the window shows), a link for help and support and an OK button. It has
-// no caption-bar buttons; OK or Escape closes it.
+// no caption-bar buttons; OK or Escape closes it. Like every modal window of the
+// program it stays above the top-most play window.
 
 #include <QDialog>
 #include <QRect>

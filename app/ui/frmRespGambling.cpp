@@ -129,7 +129,8 @@ QString TfrmRespGambling::MessageHtml() {
   return html;
 }
 
-TfrmRespGambling::TfrmRespGambling(QWidget *Parent) : QDialog(Parent, Qt::Dialog | Qt::FramelessWindowHint) {
+TfrmRespGambling::TfrmRespGambling(QWidget *Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmRespGambling"));
   setWindowTitle(QStringLiteral("Responsible Gambling"));
   setFont(QFont(QStringLiteral("Tahoma"), WindowFontSize));

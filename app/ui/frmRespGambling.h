@@ -5,7 +5,7 @@
 // modal result OK, "I will not play today" with Close; Escape or a close by the
 // window system decline as well. Every caller takes OK as consent and anything
 // else as a request to end the program. No button is the default one: Enter
-// does not consent.
+// does not consent. It stays above the play window, which stays above the others.
 
 #include <QDialog>
 #include <QRect>

@@ -261,6 +261,7 @@ class RespGambling : public ::testing::Test {
 TEST_F(RespGambling, LooksAsStated) {
   EXPECT_EQ(w.size(), QSize(517, 502));
   EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);  // above the play window
   EXPECT_EQ(w.font().family(), QStringLiteral("Tahoma"));
   for (QWidget *panel : {static_cast<QWidget *>(w.AdvPanel1), static_cast<QWidget *>(w.pnlTop),
                          static_cast<QWidget *>(w.pnlBottom)})
@@ -424,6 +425,7 @@ TEST(About, LooksAsStated) {
   TfrmAbout w;
   EXPECT_EQ(w.size(), QSize(526, 198));  // the client area
   EXPECT_EQ(w.windowTitle(), QStringLiteral(" About Rovanta 3"));
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(w.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
                                   Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint));
   EXPECT_EQ(w.Image2->size(), QSize(160, 150));
