@@ -130,6 +130,8 @@ inline const QString rsStopPlayQuestion =
     QStringLiteral("The play is not over yet. Are you sure you want to stop it?");
 inline const QString rsConfirmation = QStringLiteral("Confirmation");
 inline const QString rsFileContents = QStringLiteral("Here are the contents of the file \"%s\"");
+// A history file's comment could not be read: its name and the system's reason.
+inline const QString rsCommentReadError = QStringLiteral("Cannot read file \"%s\". %s");
 
 // Settings files
 inline const QString rsOpenSettingsTitle = QStringLiteral("Open settings file");

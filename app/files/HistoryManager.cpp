@@ -1,0 +1,203 @@
+#include "HistoryManager.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+
+#include "AtomicFile.h"
+#include "History.h"
+#include "HistorySpins.h"
+#include "NumberFormat.h"
+#include "Strings.h"
+
+namespace {
+
+// The code points of Windows-1252's bytes 0x80 to 0x9F; the unassigned five keep
+// their byte value, as the system's own conversion does.
+constexpr char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeCp1252(const QByteArray &Bytes) {
+  QString text;
+  text.reserve(Bytes.size());
+  for (const char c : Bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    text.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b)));
+  }
+  return text;
+}
+
+QString Decode(QStringConverter::Encoding Encoding, QByteArrayView Bytes) {
+  QStringDecoder decoder(Encoding, QStringConverter::Flag::Stateless);
+  return decoder.decode(Bytes);
+}
+
+std::unique_ptr<QIODevice> OpenCommentFile(const QString &Path) {
+  auto file = std::make_unique<QFile>(Path);
+  (void)file->open(QIODevice::ReadOnly);
+  return file;
+}
+
+TCommentReader g_CommentReader;
+
+bool IsRegularFile(const QString &Path) {
+  const QFileInfo info(Path);
+  return info.isFile();
+}
+
+QString BaseOf(const QString &Name) {
+  const qsizetype dot = Name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? Name : Name.left(dot);
+}
+
+const QString HrvExt = QStringLiteral(".hrv");
+const QString TxtExt = QStringLiteral(".txt");
+
+}  // namespace
+
+QString DecodeComment(const QByteArray &Bytes, TCommentEncoding &Encoding) {
+  QString text;
+  if (Bytes.startsWith("\xEF\xBB\xBF")) {
+    Encoding = TCommentEncoding::ceUtf8Bom;
+    text = Decode(QStringConverter::Utf8, QByteArrayView(Bytes).sliced(3));
+  } else if (Bytes.startsWith("\xFF\xFE")) {
+    Encoding = TCommentEncoding::ceUtf16LE;
+    text = Decode(QStringConverter::Utf16LE, QByteArrayView(Bytes).sliced(2));
+  } else if (Bytes.startsWith("\xFE\xFF")) {
+    Encoding = TCommentEncoding::ceUtf16BE;
+    text = Decode(QStringConverter::Utf16BE, QByteArrayView(Bytes).sliced(2));
+  } else {
+    Encoding = TCommentEncoding::ceSystem;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    text = utf8.decode(Bytes);
+    if (utf8.hasError()) text = DecodeCp1252(Bytes);
+  }
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+QByteArray EncodeComment(const QString &Text, TCommentEncoding Encoding) {
+  QString text = Text;
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  // A CR LF already in the text (pasted) must not become CR CR LF.
+  text.replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n"));
+  switch (Encoding) {
+    case TCommentEncoding::ceUtf8Bom:
+      return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TCommentEncoding::ceUtf16LE: {
+      QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+      return encoder.encode(text);
+    }
+    case TCommentEncoding::ceUtf16BE: {
+      QStringEncoder encoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+      return encoder.encode(text);
+    }
+    case TCommentEncoding::ceSystem:
+      break;
+  }
+  return text.toUtf8();
+}
+
+TCommentReader SetCommentReader(TCommentReader Reader) {
+  TCommentReader previous = std::move(g_CommentReader);
+  g_CommentReader = std::move(Reader);
+  return previous;
+}
+
+QString SpinsText(int32_t Len, const QString &Source) {
+  THistory spins;
+  LoadHistorySpins(Len, Source, spins);
+  QString text;
+  text.reserve(qsizetype(spins.size()) * 3);
+  for (const uint8_t spin : spins) {
+    text += QString::number(spin);
+    text += QLatin1Char(' ');
+  }
+  return text;
+}
+
+int32_t HistorySourceIndexAfterRefill(const QStringList &Items, const QString &Remembered) {
+  int32_t index = 1;
+  for (int32_t i = 0; i < int32_t(Items.size()); ++i) {
+    if (Items[i] == Remembered) index = i;
+  }
+  return index;
+}
+
+void THistoryManager::Reload() {
+  QStringList names;
+  ListHistoryFiles(names);
+  std::reverse(names.begin(), names.end());
+  FItems = std::move(names);
+  FSelected = -1;
+}
+
+int32_t THistoryManager::IndexOfBrowsed() const {
+  if (FCurHistFileBrowsing.isEmpty()) return -1;
+  const QString folder = HistoryFolder();
+  for (int32_t i = 0; i < int32_t(FItems.size()); ++i) {
+    if (folder + BaseOf(FItems[i]) == FCurHistFileBrowsing) return i;
+  }
+  return -1;
+}
+
+QString THistoryManager::Choose(int32_t Index) {
+  if (Index < 0 || Index >= int32_t(FItems.size())) return {};
+  const QString folder = HistoryFolder();
+  const QString base = BaseOf(FItems[Index]);
+  if (!IsRegularFile(folder + base + HrvExt)) {
+    FSelected = IndexOfBrowsed();
+    return {};
+  }
+  FSelected = Index;
+  FCurHistFileBrowsing = folder + base;
+  FContent = Rovcore::Format(untStrings::rsFileContents, {base + HrvExt}) + QLatin1Char('\n') +
+             SpinsText(2000, base + HrvExt);
+  // Emptied first: a comment that cannot be read must not stay in the box, where
+  // "Save comments" would write it into this file's comment.
+  FComment.clear();
+  const QString txt = FCurHistFileBrowsing + TxtExt;
+  if (!IsRegularFile(txt)) return {};
+  std::unique_ptr<QIODevice> device = g_CommentReader ? g_CommentReader(txt) : OpenCommentFile(txt);
+  if (!device || !device->isOpen()) {
+    return Rovcore::Format(untStrings::rsCommentReadError, {txt, device ? device->errorString() : QString()});
+  }
+  QByteArray bytes;
+  char buffer[65536];
+  for (;;) {
+    const qint64 n = device->read(buffer, sizeof buffer);
+    if (n < 0) return Rovcore::Format(untStrings::rsCommentReadError, {txt, device->errorString()});
+    if (n == 0) break;
+    bytes.append(buffer, n);
+  }
+  FComment = DecodeComment(bytes, FCommentEncoding);
+  return {};
+}
+
+QString THistoryManager::SaveComments() {
+  if (FCurHistFileBrowsing.isEmpty() || FComment.isEmpty()) return {};
+  if (!IsRegularFile(FCurHistFileBrowsing + HrvExt)) return {};
+  try {
+    Rovcore::WriteFileAtomic(FCurHistFileBrowsing + TxtExt, EncodeComment(FComment, FCommentEncoding));
+  } catch (const Rovcore::EFileError &e) {
+    return e.Message();
+  }
+  return {};
+}
+
+void THistoryManager::DeleteFile() {
+  if (!FCurHistFileBrowsing.isEmpty()) {
+    const QString hrv = FCurHistFileBrowsing + HrvExt;
+    const QString txt = FCurHistFileBrowsing + TxtExt;
+    if (IsRegularFile(hrv) && !HistoryFileInUse(hrv) && QFile::remove(hrv) && IsRegularFile(txt)) {
+      QFile::remove(txt);
+    }
+  }
+  FContent.clear();
+  FComment.clear();
+  Reload();
+}

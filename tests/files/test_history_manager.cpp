@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "AtomicFile.h"
+#include "HistoryManager.h"
+#include "HistorySpins.h"
+#include "HistoryTestFolder.h"
+#include "Strings.h"
+
+namespace {
+
+// A device that opens but fails its first read, like a bad sector.
+class FailingReadDevice : public QIODevice {
+ public:
+  FailingReadDevice() {
+    open(QIODevice::ReadOnly);
+    setErrorString(QStringLiteral("Input/output error"));
+  }
+
+ protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+// Fails every write of the atomic writer's temporary file.
+class FailingWriteDevice : public QIODevice {
+ public:
+  FailingWriteDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+ protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+std::vector<uint8_t> Series(int Count) {
+  std::vector<uint8_t> spins;
+  for (int i = 0; i < Count; ++i) spins.push_back(uint8_t(i % 37));
+  return spins;
+}
+
+QString SpinList(const std::vector<uint8_t> &Spins, size_t From) {
+  QString text;
+  for (size_t i = From; i < Spins.size(); ++i) text += QString::number(Spins[i]) + QLatin1Char(' ');
+  return text;
+}
+
+class HistoryManagerTest : public HistoryTestFolder {
+ protected:
+  ~HistoryManagerTest() override {
+    SetCommentReader({});
+    Rovcore::SetAtomicFileSinkHook({});
+    SetManualHistoryTextProvider({});
+  }
+
+  // Reloads and chooses the listed Name; returns the error text.
+  QString ChooseName(THistoryManager &M, const QString &Name) {
+    M.Reload();
+    const qsizetype i = M.Items().indexOf(Name);
+    EXPECT_GE(i, 0) << Name.toStdString();
+    return M.Choose(int32_t(i));
+  }
+};
+
+TEST_F(HistoryManagerTest, ReloadListsNewestFirstAndSelectsNothing) {
+  WriteSpins(QStringLiteral("2020_01_01_00_00_01.hrv"), {1});
+  WriteSpins(QStringLiteral("2021_01_01_00_00_01.hrv"), {2});
+  WriteSpins(QStringLiteral("2020_06_01_00_00_01.hrv"), {3});
+  THistoryManager m;
+  m.Reload();
+  EXPECT_EQ(m.Items(),
+            QStringList({QStringLiteral("2021_01_01_00_00_01.hrv"), QStringLiteral("2020_06_01_00_00_01.hrv"),
+                         QStringLiteral("2020_01_01_00_00_01.hrv")}));
+  EXPECT_EQ(m.Selected(), -1);
+  m.Choose(1);
+  EXPECT_EQ(m.Selected(), 1);
+  const QString content = m.Content();
+  m.Reload();
+  EXPECT_EQ(m.Selected(), -1);
+  EXPECT_EQ(m.Content(), content);
+  EXPECT_EQ(m.CurHistFileBrowsing(), History() + QStringLiteral("2020_06_01_00_00_01"));
+}
+
+TEST_F(HistoryManagerTest, ContentShowsHeadingAndLastSpins) {
+  struct Case {
+    int Spins;
+    size_t From;
+  };
+  for (const Case c : {Case{2500, 500}, Case{0, 0}, Case{3, 0}}) {
+    const std::vector<uint8_t> spins = Series(c.Spins);
+    WriteSpins(QStringLiteral("a.hrv"), spins);
+    THistoryManager m;
+    EXPECT_TRUE(ChooseName(m, QStringLiteral("a.hrv")).isEmpty());
+    EXPECT_EQ(m.Content(),
+              QStringLiteral("Here are the contents of the file \"a.hrv\"\n") + SpinList(spins, c.From))
+        << c.Spins;
+  }
+}
+
+TEST_F(HistoryManagerTest, CommentBytesWrittenWithCrLfAndUtf8WithoutMark) {
+  WriteSpins(QStringLiteral("a.hrv"), {1, 2});
+  THistoryManager m;
+  ChooseName(m, QStringLiteral("a.hrv"));
+  EXPECT_EQ(m.Comment(), QString());
+  m.SetComment(QStringLiteral("caf\u00e9\nline 2 \u20ac"));
+  EXPECT_TRUE(m.SaveComments().isEmpty());
+  EXPECT_EQ(ReadFile(History() + QStringLiteral("a.txt")), QByteArray("caf\xC3\xA9\r\nline 2 \xE2\x82\xAC"));
+  // Read back into the box with the memo's own line break.
+  THistoryManager other;
+  ChooseName(other, QStringLiteral("a.hrv"));
+  EXPECT_EQ(other.Comment(), QStringLiteral("caf\u00e9\nline 2 \u20ac"));
+}
+
+TEST_F(HistoryManagerTest, CommentEncodingsReadAndSavedBack) {
+  struct Case {
+    QByteArray Bytes;
+    QString Text;
+    TCommentEncoding Encoding;
+    QByteArray Saved;  // after appending "!" to the text
+  };
+  const Case cases[] = {
+      {QByteArray("\xEF\xBB\xBF\xC3\xA9\r\nx"), QStringLiteral("\u00e9\nx"), TCommentEncoding::ceUtf8Bom,
+       QByteArray("\xEF\xBB\xBF\xC3\xA9\r\nx!")},
+      {QByteArray("\xFF\xFE\xE9\x00\r\x00\n\x00x\x00", 10), QStringLiteral("\u00e9\nx"),
+       TCommentEncoding::ceUtf16LE, QByteArray("\xFF\xFE\xE9\x00\r\x00\n\x00x\x00!\x00", 12)},
+      {QByteArray("\xFE\xFF\x00\xE9", 4), QStringLiteral("\u00e9"), TCommentEncoding::ceUtf16BE,
+       QByteArray("\xFE\xFF\x00\xE9\x00!", 6)},
+      // Windows-1252 from older versions: read right, saved as UTF-8 without loss.
+      {QByteArray("caf\xE9 \x80"), QStringLiteral("caf\u00e9 \u20ac"), TCommentEncoding::ceSystem,
+       QByteArray("caf\xC3\xA9 \xE2\x82\xAC!")},
+  };
+  for (const Case &c : cases) {
+    WriteSpins(QStringLiteral("a.hrv"), {1});
+    WriteFile(QStringLiteral("a.txt"), c.Bytes);
+    THistoryManager m;
+    EXPECT_TRUE(ChooseName(m, QStringLiteral("a.hrv")).isEmpty());
+    EXPECT_EQ(m.Comment(), c.Text);
+    EXPECT_EQ(m.CommentEncoding(), c.Encoding);
+    m.SetComment(m.Comment() + QLatin1Char('!'));
+    EXPECT_TRUE(m.SaveComments().isEmpty());
+    EXPECT_EQ(ReadFile(History() + QStringLiteral("a.txt")), c.Saved) << c.Bytes.toHex().toStdString();
+  }
+}
+
+TEST_F(HistoryManagerTest, MarkKeptUntilAFileWithoutMarkIsRead) {
+  WriteSpins(QStringLiteral("a.hrv"), {1});
+  WriteSpins(QStringLiteral("b.hrv"), {1});
+  WriteFile(QStringLiteral("a.txt"), QByteArray("\xEF\xBB\xBFx"));
+  THistoryManager m;
+  ChooseName(m, QStringLiteral("a.hrv"));
+  ChooseName(m, QStringLiteral("b.hrv"));  // no comment file: nothing read, the mark stays
+  m.SetComment(QStringLiteral("y"));
+  m.SaveComments();
+  EXPECT_EQ(ReadFile(History() + QStringLiteral("b.txt")), QByteArray("\xEF\xBB\xBFy"));
+  WriteFile(QStringLiteral("a.txt"), QByteArray("plain"));
+  ChooseName(m, QStringLiteral("a.hrv"));
+  ChooseName(m, QStringLiteral("b.hrv"));
+  EXPECT_EQ(m.CommentEncoding(), TCommentEncoding::ceUtf8Bom);  // b.txt has the mark
+  ChooseName(m, QStringLiteral("a.hrv"));
+  EXPECT_EQ(m.CommentEncoding(), TCommentEncoding::ceSystem);
+}
+
+TEST_F(HistoryManagerTest, SaveRules) {
+  WriteSpins(QStringLiteral("a.hrv"), {1});
+  WriteFile(QStringLiteral("a.txt"), QByteArray("old"));
+  const QString txt = History() + QStringLiteral("a.txt");
+  {
+    // An empty box never writes nor removes.
+    THistoryManager m;
+    ChooseName(m, QStringLiteral("a.hrv"));
+    m.SetComment(QString());
+    EXPECT_TRUE(m.SaveComments().isEmpty());
+    EXPECT_EQ(ReadFile(txt), QByteArray("old"));
+  }
+  {
+    // Nothing browsed: nothing written.
+    THistoryManager m;
+    m.SetComment(QStringLiteral("new"));
+    EXPECT_TRUE(m.SaveComments().isEmpty());
+    EXPECT_EQ(ReadFile(txt), QByteArray("old"));
+  }
+  {
+    // The history file gone before the save: nothing written, nothing shown.
+    THistoryManager m;
+    ChooseName(m, QStringLiteral("a.hrv"));
+    ASSERT_TRUE(QFile::remove(History() + QStringLiteral("a.hrv")));
+    m.SetComment(QStringLiteral("new"));
+    EXPECT_TRUE(m.SaveComments().isEmpty());
+    EXPECT_EQ(ReadFile(txt), QByteArray("old"));
+  }
+}
+
+TEST_F(HistoryManagerTest, FailingSaveReportsAndKeepsOldComment) {
+  WriteSpins(QStringLiteral("a.hrv"), {1});
+  WriteFile(QStringLiteral("a.txt"), QByteArray("old comment"));
+  THistoryManager m;
+  ChooseName(m, QStringLiteral("a.hrv"));
+  m.SetComment(QStringLiteral("new comment"));
+  Rovcore::SetAtomicFileSinkHook([](QIODevice *) { return std::make_unique<FailingWriteDevice>(); });
+  const QString error = m.SaveComments();
+  Rovcore::SetAtomicFileSinkHook({});
+  EXPECT_TRUE(error.contains(QStringLiteral("a.txt"))) << error.toStdString();
+  EXPECT_EQ(ReadFile(History() + QStringLiteral("a.txt")), QByteArray("old comment"));
+
+  // A folder in the comment's place: refused, reported, left alone.
+  WriteSpins(QStringLiteral("b.hrv"), {1});
+  MakeFolderEntry(QStringLiteral("b.txt"));
+  ChooseName(m, QStringLiteral("b.hrv"));
+  EXPECT_EQ(m.Comment(), QString());
+  m.SetComment(QStringLiteral("x"));
+  EXPECT_FALSE(m.SaveComments().isEmpty());
+  EXPECT_TRUE(QFileInfo(History() + QStringLiteral("b.txt")).isDir());
+}
+
+TEST_F(HistoryManagerTest, UnreadableCommentEmptiesTheBoxAndReports) {
+  WriteSpins(QStringLiteral("a.hrv"), {1});
+  WriteSpins(QStringLiteral("b.hrv"), {2});
+  WriteFile(QStringLiteral("a.txt"), QByteArray("comment of a"));
+  WriteFile(QStringLiteral("b.txt"), QByteArray("comment of b"));
+  THistoryManager m;
+  ChooseName(m, QStringLiteral("a.hrv"));
+  EXPECT_EQ(m.Comment(), QStringLiteral("comment of a"));
+  SetCommentReader([](const QString &) { return std::make_unique<FailingReadDevice>(); });
+  const QString error = ChooseName(m, QStringLiteral("b.hrv"));
+  SetCommentReader({});
+  EXPECT_TRUE(error.contains(QStringLiteral("b.txt")) && error.contains(QStringLiteral("Input/output error")))
+      << error.toStdString();
+  EXPECT_EQ(m.CurHistFileBrowsing(), History() + QStringLiteral("b"));
+  EXPECT_TRUE(m.Content().endsWith(QStringLiteral("\"b.hrv\"\n2 ")));
+  EXPECT_EQ(m.Comment(), QString());
+  // Nothing typed: a save writes nothing over b's comment.
+  m.SaveComments();
+  EXPECT_EQ(ReadFile(History() + QStringLiteral("b.txt")), QByteArray("comment of b"));
+}
+
+TEST_F(HistoryManagerTest, VanishedNameKeepsBrowsedFileAndItsLine) {
+  WriteSpins(QStringLiteral("a.hrv"), {1});
+  WriteSpins(QStringLiteral("b.hrv"), {2});
+  WriteSpins(QStringLiteral("c.hrv"), {3});
+  THistoryManager m;
+  ChooseName(m, QStringLiteral("b.hrv"));  // list: c b a
+  ASSERT_EQ(m.Selected(), 1);
+  ASSERT_TRUE(QFile::remove(History() + QStringLiteral("a.hrv")));
+  EXPECT_TRUE(m.Choose(2).isEmpty());
+  EXPECT_EQ(m.Selected(), 1);
+  EXPECT_EQ(m.CurHistFileBrowsing(), History() + QStringLiteral("b"));
+  EXPECT_TRUE(m.Content().endsWith(QStringLiteral("\"b.hrv\"\n2 ")));
+  m.DeleteFile();
+  EXPECT_FALSE(QFile::exists(History() + QStringLiteral("b.hrv")));
+  EXPECT_TRUE(QFile::exists(History() + QStringLiteral("c.hrv")));
+  // The browsed file no longer listed: no line is highlighted.
+  WriteSpins(QStringLiteral("d.hrv"), {4});
+  m.Reload();
+  ASSERT_TRUE(QFile::remove(History() + QStringLiteral("d.hrv")));
+  m.Choose(int32_t(m.Items().indexOf(QStringLiteral("d.hrv"))));
+  EXPECT_EQ(m.CurHistFileBrowsing(), History() + QStringLiteral("b"));
+  EXPECT_EQ(m.Selected(), -1);
+}
+
+TEST_F(HistoryManagerTest, DeleteRules) {
+  struct Case {
+    const char *Name;
+    bool Comment;
+    bool Locked;
+    bool HrvGone;
+    bool TxtGone;
+  };
+  const Case cases[] = {
+      {"with comment", true, false, true, true},
+      {"without comment", false, false, true, false},
+      {"held by a play session", true, true, false, false},
+  };
+  for (const Case &c : cases) {
+    WriteSpins(QStringLiteral("a.hrv"), {1, 2, 3});
+    if (c.Comment) WriteFile(QStringLiteral("a.txt"), QByteArray("note"));
+    const QString hrv = History() + QStringLiteral("a.hrv");
+    const QString txt = History() + QStringLiteral("a.txt");
+    QFile session(hrv);
+    if (c.Locked) {
+      ASSERT_TRUE(session.open(QIODevice::ReadWrite));
+      ASSERT_EQ(::flock(session.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    THistoryManager m;
+    ChooseName(m, QStringLiteral("a.hrv"));
+    m.DeleteFile();
+    EXPECT_EQ(!QFile::exists(hrv), c.HrvGone) << c.Name;
+    EXPECT_EQ(!QFile::exists(txt), c.TxtGone || !c.Comment) << c.Name;
+    EXPECT_EQ(m.Content(), QString()) << c.Name;
+    EXPECT_EQ(m.Comment(), QString()) << c.Name;
+    EXPECT_EQ(m.Selected(), -1) << c.Name;
+    EXPECT_EQ(m.Items().contains(QStringLiteral("a.hrv")), !c.HrvGone) << c.Name;
+    EXPECT_EQ(m.CurHistFileBrowsing(), History() + QStringLiteral("a")) << c.Name;
+    session.close();
+    QFile::remove(hrv);
+    QFile::remove(txt);
+  }
+}
+
+TEST_F(HistoryManagerTest, DeleteRightAfterStartDeletesNothing) {
+  WriteSpins(QStringLiteral("a.hrv"), {1});
+  THistoryManager m;
+  m.Reload();
+  m.SetComment(QStringLiteral("typed"));
+  m.DeleteFile();
+  EXPECT_TRUE(QFile::exists(History() + QStringLiteral("a.hrv")));
+  EXPECT_EQ(m.Comment(), QString());
+  EXPECT_EQ(m.Items(), QStringList{QStringLiteral("a.hrv")});
+}
+
+TEST_F(HistoryManagerTest, FolderNamedLikeAHistoryFileIsNeverBrowsedOrDeleted) {
+  MakeFolderEntry(QStringLiteral("x.hrv"));
+  WriteFile(QStringLiteral("x.txt"), QByteArray("orphan"));
+  THistoryManager m;
+  ChooseName(m, QStringLiteral("x.hrv"));
+  EXPECT_EQ(m.CurHistFileBrowsing(), QString());
+  EXPECT_EQ(m.Selected(), -1);
+  EXPECT_EQ(m.Comment(), QString());
+  m.DeleteFile();
+  EXPECT_TRUE(QFileInfo(History() + QStringLiteral("x.hrv")).isDir());
+  EXPECT_EQ(ReadFile(History() + QStringLiteral("x.txt")), QByteArray("orphan"));
+}
+
+TEST_F(HistoryManagerTest, PreviewTextFollowsTheEngineSources) {
+  SetManualHistoryTextProvider([] { return QStringLiteral("5 12 40 7"); });
+  EXPECT_EQ(SpinsText(10, untStrings::rsHistManual), QStringLiteral("5 12 7 "));
+  MakeHistoryFolder();
+  EXPECT_EQ(SpinsText(10, untStrings::rsHistAutoSome), QString());
+  WriteSpins(QStringLiteral("a.hrv"), Series(2500));
+  EXPECT_EQ(SpinsText(2000, QStringLiteral("a.hrv")), SpinList(Series(2500), 500));
+}
+
+TEST(HistorySourceRefill, LastEqualItemOrManualEnter) {
+  const QStringList items = {untStrings::rsHistAutoSome, untStrings::rsHistManual, QStringLiteral("a.hrv"),
+                             QStringLiteral("a.hrv")};
+  struct Case {
+    QString Remembered;
+    int32_t Index;
+  };
+  for (const Case &c :
+       {Case{QString(), 1}, Case{untStrings::rsHistAutoSome, 0}, Case{untStrings::rsHistManual, 1},
+        Case{QStringLiteral("a.hrv"), 3}, Case{QStringLiteral("gone.hrv"), 1}}) {
+    EXPECT_EQ(HistorySourceIndexAfterRefill(items, c.Remembered), c.Index) << c.Remembered.toStdString();
+  }
+}
+
+}  // namespace
