@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the play window tests: a stand-in main window that starts play
+// Shared helpers of the play window tests: a stand-in main window that starts play
 // and runs the stop of "Stop Play" (ask while the engine runs, stop the engine,
 // release the window), a yield hook that pumps the event loop like the program's
 // and runs scripted actions at chosen yields, and the message boxes answered by
