@@ -196,6 +196,19 @@ TEST_F(MainPlay, MinimizedPlayWindowKeepsItsSavedPlace) {
   EXPECT_FALSE(Data().contains("[PlayModeWnd]"));
 }
 
+// After play the main window shows in its state before play: maximized here.
+TEST_F(MainPlay, MaximizedWindowComesBackMaximized) {
+  w->showMaximized();
+  w->btnStartPlay->click();
+  ASSERT_NE(Form(), nullptr);
+  EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
+  w->btnStartPlay->click();
+  Pump();
+  EXPECT_EQ(w->TableFinderForm(), nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowMaximized);
+}
+
 // The play window's close: the main window comes back and play stops as "Stop
 // Play" does, outside the close's own handling.
 TEST_F(MainPlay, ClosingThePlayWindowStopsPlay) {

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -189,6 +190,23 @@ TEST_F(Startup, ApplicationSettings) {
   EXPECT_EQ(helpFile, Root() + QStringLiteral("RV3.chm"));
   EXPECT_EQ(name, QStringLiteral("Rovanta"));
   EXPECT_EQ(display, QStringLiteral("Rovanta"));  // derived from the name, never set: no suffix on titles
+}
+
+// The main window's close ends the program even while another window shows.
+TEST_F(Startup, MainWindowCloseEndsTheLoop) {
+  QWidget other;
+  bool otherShown = false;
+  // Should the loop not end, this ends it with a status the test rejects.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, app, [this] { app->exit(99); });
+  guard.start(10000);
+  const int status = Run({}, TAnswer::Consent, [&] {
+    other.show();
+    otherShown = other.isVisible();
+  });
+  EXPECT_TRUE(otherShown);
+  EXPECT_EQ(status, 0);
 }
 
 // Declined from the Help menu while play runs: the close is refused with the
