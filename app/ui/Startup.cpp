@@ -33,6 +33,8 @@ class TWindows {
   TWindows() {
     FMain = std::make_unique<TfrmMain>();
     frmMain = FMain.get();
+    // The history preview window, second in the order, comes with the history
+    // manager.
     FRespGambling = std::make_unique<TfrmRespGambling>();
     frmRespGambling = FRespGambling.get();
     FAbout = std::make_unique<TfrmAbout>();
@@ -82,6 +84,8 @@ void SetUpApplication(TRovantaApplication &App) {
 }  // namespace
 
 int RunRovanta(TRovantaApplication &App, const QStringList &Arguments, const TStartupHooks &Hooks) {
+  // The units' start-up work. The clipboard format for spins is a MIME type of
+  // its own, which needs no registration.
   Rovcore::Randomize();
   SetUpApplication(App);
 

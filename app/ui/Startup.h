@@ -31,7 +31,8 @@ struct TStartupHooks {
 // settings file):
 // 1. the start-up work of the units: the process-wide random generator is seeded;
 // 2. the application object: name "Rovanta", Fusion style, help file, yield hook;
-// 3. the windows, in this order: main, responsible gambling, about, simulator;
+// 3. the windows, in this order: main, (history preview,) responsible gambling,
+//    about, simulator;
 // 4. the main window's settings store, then the responsible-gambling window;
 // 5. unless declined, the main window and the message loop, until the main
 //    window closes;
