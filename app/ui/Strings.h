@@ -132,6 +132,14 @@ inline const QString rsConfirmation = QStringLiteral("Confirmation");
 inline const QString rsFileContents = QStringLiteral("Here are the contents of the file \"%s\"");
 // A history file's comment could not be read: its name and the system's reason.
 inline const QString rsCommentReadError = QStringLiteral("Cannot read file \"%s\". %s");
+// The history preview window.
+inline const QString rsHistoryPreviewCaption = QStringLiteral("History Preview");
+inline const QString rsHistoryPanelCaption =
+    QStringLiteral("This historical data you see in the window below will be used during the play");
+inline const QString rsHistoryManualCaption = QStringLiteral(
+    "Here you can enter historical data manually. Just do not forget to select the \"Manual Enter\" "
+    "option to use this data.");
+inline const QString rsHistApply = QStringLiteral("Apply");
 
 // Settings files
 inline const QString rsOpenSettingsTitle = QStringLiteral("Open settings file");

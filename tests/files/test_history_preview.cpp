@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "GroupPanel.h"
+#include "HistorySpins.h"
+#include "HistoryTestFolder.h"
+#include "Strings.h"
+#include "frmHistoryPreview.h"
+
+namespace {
+
+class HistoryPreviewTest : public HistoryTestFolder {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "history_preview_test";
+    static char *argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+
+  // "Show", closed again as soon as the window runs modally.
+  void Show(TfrmHistoryPreview &W, int32_t Len, const QString &Source) {
+    QTimer::singleShot(0, &W, [&W] {
+      FWasVisible = W.isVisible() && W.isModal();
+      W.reject();
+    });
+    W.ShowFor(Len, Source, nullptr);
+  }
+
+  static inline bool FWasVisible = false;
+};
+
+TEST_F(HistoryPreviewTest, FixedDialogWithItsCaption) {
+  TfrmHistoryPreview w;
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("History Preview"));
+  EXPECT_EQ(w.size(), QSize(580, 229));
+  EXPECT_EQ(w.pnlHistoryManual->Caption(), untStrings::rsHistoryManualCaption);
+  EXPECT_EQ(w.btnHistApply->text(), QStringLiteral("Apply"));
+}
+
+TEST_F(HistoryPreviewTest, ShowManualEnterOpensThePanel) {
+  TfrmHistoryPreview w;
+  w.memHistoryManual->setPlainText(QStringLiteral("5 12 40 7"));
+  Show(w, 10, untStrings::rsHistManual);
+  EXPECT_TRUE(FWasVisible);
+  EXPECT_EQ(w.memHistory->toPlainText(), QStringLiteral("5 12 7 "));
+  EXPECT_TRUE(w.pnlHistoryManual->isEnabled());
+  EXPECT_FALSE(w.pnlHistoryManual->Rolled());
+}
+
+TEST_F(HistoryPreviewTest, ShowFileSourceWithEmptyFolderRollsThePanelUp) {
+  MakeHistoryFolder();
+  TfrmHistoryPreview w;
+  w.memHistoryManual->setPlainText(QStringLiteral("1 2"));
+  Show(w, 10, untStrings::rsHistAutoSome);
+  EXPECT_EQ(w.memHistory->toPlainText(), QString());
+  EXPECT_FALSE(w.pnlHistoryManual->isEnabled());
+  EXPECT_TRUE(w.pnlHistoryManual->Rolled());
+  // The typed text stays between openings.
+  EXPECT_EQ(w.memHistoryManual->toPlainText(), QStringLiteral("1 2"));
+}
+
+TEST_F(HistoryPreviewTest, ApplyShowsWhatTheEngineReadsAndKeepsTheText) {
+  TfrmHistoryPreview w;
+  QString typed;
+  for (int i = 0; i < 2100; ++i) typed += QString::number(i % 37) + QStringLiteral(", ");
+  typed += QStringLiteral("99 x 3");
+  w.memHistoryManual->setPlainText(typed);
+  w.btnHistApply->click();
+  EXPECT_EQ(w.memHistoryManual->toPlainText(), typed);
+  const QStringList shown = w.memHistory->toPlainText().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_EQ(shown.size(), 2000);
+  EXPECT_EQ(shown.last(), QStringLiteral("3"));
+  // The engine reads the typed text itself.
+  THistory spins;
+  EXPECT_EQ(LoadHistorySpins(3, untStrings::rsHistManual, spins), 3);
+  EXPECT_EQ(spins, (THistory{26, 27, 3}));  // 2098 % 37, 2099 % 37, then 99 dropped
+}
+
+}  // namespace
