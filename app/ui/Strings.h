@@ -140,6 +140,13 @@ inline const QString rsHistoryManualCaption = QStringLiteral(
     "Here you can enter historical data manually. Just do not forget to select the \"Manual Enter\" "
     "option to use this data.");
 inline const QString rsHistApply = QStringLiteral("Apply");
+// The history manager page.
+inline const QString rsHistReload = QStringLiteral("Reload list");
+inline const QString rsHistDelFile = QStringLiteral("Delete file");
+inline const QString rsSaveCommentsToHistFile = QStringLiteral("Save comments");
+inline const QString rsHistFilesTitle = QStringLiteral("List of history files");
+inline const QString rsHistContentTitle = QStringLiteral("Contents of selected history file");
+inline const QString rsHistCommentsTitle = QStringLiteral("Comments to this history file");
 
 // Settings files
 inline const QString rsOpenSettingsTitle = QStringLiteral("Open settings file");

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "GroupPanel.h"
+#include "HistoryManagerPage.h"
 #include "HistorySpins.h"
 #include "HistoryTestFolder.h"
+#include "MessageDialog.h"
 #include "Strings.h"
 #include "frmHistoryPreview.h"
 
@@ -79,6 +82,41 @@ TEST_F(HistoryPreviewTest, ApplyShowsWhatTheEngineReadsAndKeepsTheText) {
   THistory spins;
   EXPECT_EQ(LoadHistorySpins(3, untStrings::rsHistManual, spins), 3);
   EXPECT_EQ(spins, (THistory{26, 27, 3}));  // 2098 % 37, 2099 % 37, then 99 dropped
+}
+
+TEST_F(HistoryPreviewTest, ManagerPageBrowsesCommentsAndDeletes) {
+  WriteSpins(QStringLiteral("a.hrv"), {1, 2});
+  WriteSpins(QStringLiteral("b.hrv"), {3});
+  WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
+  QStringList shown;
+  TMessageSinkOverride sink([&shown](const TMessageRequest &R) { shown << R.Text; });
+  THistoryManagerPage page;
+  page.btnHistReloadClick();
+  ASSERT_EQ(page.lstHistFiles->count(), 2);
+  EXPECT_EQ(page.lstHistFiles->item(0)->text(), QStringLiteral("b.hrv"));
+  EXPECT_TRUE(page.lstHistFiles->selectedItems().isEmpty());
+  page.lstHistFiles->setCurrentRow(0);
+  EXPECT_EQ(page.memHistFileContent->toPlainText(),
+            QStringLiteral("Here are the contents of the file \"b.hrv\"\n3 "));
+  EXPECT_EQ(page.memCommentsToHistFile->toPlainText(), QStringLiteral("note"));
+  // Typed text survives a reload and is what gets saved.
+  page.memCommentsToHistFile->setPlainText(QStringLiteral("new\nnote"));
+  page.btnHistReload->click();
+  EXPECT_EQ(page.memCommentsToHistFile->toPlainText(), QStringLiteral("new\nnote"));
+  page.btnSaveCommentsToHistFile->click();
+  EXPECT_EQ(ReadFile(History() + QStringLiteral("b.txt")), QByteArray("new\r\nnote"));
+  page.btnHistDelFile->click();
+  EXPECT_FALSE(QFile::exists(History() + QStringLiteral("b.hrv")));
+  EXPECT_FALSE(QFile::exists(History() + QStringLiteral("b.txt")));
+  EXPECT_EQ(page.lstHistFiles->count(), 1);
+  EXPECT_EQ(page.memCommentsToHistFile->toPlainText(), QString());
+  // A failing save is shown.
+  page.lstHistFiles->setCurrentRow(0);
+  MakeFolderEntry(QStringLiteral("a.txt"));
+  page.memCommentsToHistFile->setPlainText(QStringLiteral("x"));
+  page.btnSaveCommentsToHistFile->click();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("a.txt"))) << shown[0].toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "HistoryManagerPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "DialogPlacement.h"
+#include "MessageDialog.h"
+#include "Strings.h"
+
+namespace {
+
+QPushButton *NewButton(const QString &Name, const QString &Caption, int Width, QWidget *Parent) {
+  auto *button = new QPushButton(Caption, Parent);
+  button->setObjectName(Name);
+  button->setFixedWidth(Width);
+  return button;
+}
+
+// A title above Body, in one widget.
+QWidget *Titled(const QString &Title, QWidget *Body, QWidget *Parent) {
+  auto *box = new QWidget(Parent);
+  auto *layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(new QLabel(Title, box));
+  Body->setParent(box);
+  layout->addWidget(Body);
+  return box;
+}
+
+}  // namespace
+
+THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("pageHistoryManager"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto *bar = new QWidget(this);
+  bar->setFixedHeight(30);
+  auto *barLayout = new QHBoxLayout(bar);
+  barLayout->setContentsMargins(2, 2, 2, 2);
+  btnHistReload = NewButton(QStringLiteral("btnHistReload"), untStrings::rsHistReload, 75, bar);
+  btnHistDelFile = NewButton(QStringLiteral("btnHistDelFile"), untStrings::rsHistDelFile, 75, bar);
+  btnSaveCommentsToHistFile =
+      NewButton(QStringLiteral("btnSaveCommentsToHistFile"), untStrings::rsSaveCommentsToHistFile, 91, bar);
+  for (QPushButton *b : {btnHistReload, btnHistDelFile, btnSaveCommentsToHistFile}) barLayout->addWidget(b);
+  barLayout->addStretch();
+  layout->addWidget(bar);
+
+  lstHistFiles = new QListWidget;
+  lstHistFiles->setObjectName(QStringLiteral("lstHistFiles"));
+  lstHistFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  memHistFileContent = new QPlainTextEdit;
+  memHistFileContent->setObjectName(QStringLiteral("memHistFileContent"));
+  memHistFileContent->setReadOnly(true);
+  memHistFileContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memCommentsToHistFile = new QPlainTextEdit;
+  memCommentsToHistFile->setObjectName(QStringLiteral("memCommentsToHistFile"));
+  memCommentsToHistFile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  auto *across = new QSplitter(Qt::Horizontal, this);
+  QWidget *left = Titled(untStrings::rsHistFilesTitle, lstHistFiles, across);
+  across->addWidget(left);
+  auto *right = new QSplitter(Qt::Vertical, across);
+  right->addWidget(Titled(untStrings::rsHistContentTitle, memHistFileContent, right));
+  QWidget *bottom = Titled(untStrings::rsHistCommentsTitle, memCommentsToHistFile, right);
+  right->addWidget(bottom);
+  across->addWidget(right);
+  across->setSizes({150, 10000});
+  right->setSizes({10000, 150});
+  across->setStretchFactor(1, 1);
+  right->setStretchFactor(0, 1);
+  layout->addWidget(across, 1);
+
+  connect(btnHistReload, &QPushButton::clicked, this, &THistoryManagerPage::btnHistReloadClick);
+  connect(btnHistDelFile, &QPushButton::clicked, this, &THistoryManagerPage::btnHistDelFileClick);
+  connect(btnSaveCommentsToHistFile, &QPushButton::clicked, this,
+          &THistoryManagerPage::btnSaveCommentsToHistFileClick);
+  connect(lstHistFiles, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!FFilling) lstHistFilesListBoxClick();
+  });
+}
+
+void THistoryManagerPage::ShowState() {
+  FFilling = true;
+  if (lstHistFiles->count() != FManager.Items().size() || [this] {
+        for (int i = 0; i < lstHistFiles->count(); ++i)
+          if (lstHistFiles->item(i)->text() != FManager.Items()[i]) return true;
+        return false;
+      }()) {
+    lstHistFiles->clear();
+    lstHistFiles->addItems(FManager.Items());
+  }
+  lstHistFiles->setCurrentRow(FManager.Selected());
+  if (FManager.Selected() < 0) lstHistFiles->clearSelection();
+  memHistFileContent->setPlainText(FManager.Content());
+  memCommentsToHistFile->setPlainText(FManager.Comment());
+  FFilling = false;
+}
+
+void THistoryManagerPage::ShowError(const QString &Text) {
+  if (Text.isEmpty()) return;
+  QWidget *owner = window();
+  MessageDlgPos(owner, mtError, Text, ErrorDialogPos(owner->frameGeometry()), 0);
+}
+
+void THistoryManagerPage::btnHistReloadClick() {
+  // The comment box keeps what was typed: the manager shows it back.
+  FManager.SetComment(memCommentsToHistFile->toPlainText());
+  FManager.Reload();
+  ShowState();
+}
+
+void THistoryManagerPage::lstHistFilesListBoxClick() {
+  FManager.SetComment(memCommentsToHistFile->toPlainText());
+  const QString error = FManager.Choose(lstHistFiles->currentRow());
+  ShowState();
+  ShowError(error);
+}
+
+void THistoryManagerPage::btnHistDelFileClick() {
+  FManager.DeleteFile();
+  ShowState();
+}
+
+void THistoryManagerPage::btnSaveCommentsToHistFileClick() {
+  FManager.SetComment(memCommentsToHistFile->toPlainText());
+  ShowError(FManager.SaveComments());
+}
