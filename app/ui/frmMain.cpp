@@ -33,6 +33,7 @@
 #include "GroupPanel.h"
 #include "HelpCommands.h"
 #include "History.h"
+#include "HistoryManagerPage.h"
 #include "MainSkin.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
@@ -46,6 +47,7 @@
 #include "WindowPlacement.h"
 #include "frameTableFinder.h"
 #include "frmAbout.h"
+#include "frmHistoryPreview.h"
 #include "frmRespGambling.h"
 #include "frmSimulator.h"
 #include "frmTableFinder.h"
@@ -143,6 +145,12 @@ TfrmMain::TfrmMain(QWidget *Parent) : QMainWindow(Parent), bsSkin(DefaultSkin())
   BuildGeneralPage();
   BuildTestPage();
   BuildVisualPage();
+  pageHistoryManager = new THistoryManagerPage;
+  bsPages->addTab(pageHistoryManager, QStringLiteral("History Manager"));
+  frmHistoryPreview = new TfrmHistoryPreview(this);
+  connect(btnHistFile, &QPushButton::clicked, this, [this] {
+    frmHistoryPreview->ShowFor(int32_t(HistSpinsReal->Value()), cbxHistFile->currentText(), this);
+  });
   FPreviews =
       new TSettingsPreviews({pnlHPPreview, cbxHPDirection, edtHPCellWidth, edtHPCellHeight, edtHPMargins,
                              pnlFTPreview, cbxFTStyle, edtFTForecastFontSize, edtFTRowHeight},
@@ -570,12 +578,8 @@ void TfrmMain::RedrawForecastTable() {
   if (FPreviews) FPreviews->RedrawForecastTable();
 }
 
-// Until the history manager's page lists the files, reloading keeps the history
-// folder in place, which the first start thereby creates.
-void TfrmMain::btnHistReloadClick() {
-  QStringList files;
-  ListHistoryFiles(files);
-}
+// The history manager's list; listing also creates the history folder on the first start.
+void TfrmMain::btnHistReloadClick() { pageHistoryManager->btnHistReloadClick(); }
 
 // --- Window positions.
 

@@ -38,6 +38,8 @@ class TGroupPanel;
 class TNumEdit;
 class TRadioGroup;
 class TSettingsPreviews;
+class THistoryManagerPage;
+class TfrmHistoryPreview;
 
 // The run state that the two buttons show. No field keeps it: the play window's
 // existence and the simulator window's visibility are the real mode.
@@ -223,6 +225,9 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
 
   // --- Controls of the pages.
   QTabWidget *bsPages;
+  THistoryManagerPage *pageHistoryManager = nullptr;
+  // Shows the spins of the chosen history source; owned by this window.
+  TfrmHistoryPreview *frmHistoryPreview = nullptr;
   QWidget *pageGeneralSettings;
   QWidget *pageBetSystem;
   QWidget *pageVisualSettings;
