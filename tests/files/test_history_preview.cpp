@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <memory>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,8 +23,11 @@ class HistoryPreviewTest : public HistoryTestFolder {
     static int argc = 1;
     static char name[] = "history_preview_test";
     static char *argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!QApplication::instance()) FApp = std::make_unique<QApplication>(argc, argv);
   }
+  // Released after the last test, so that what it holds (fonts among them) is freed.
+  static void TearDownTestSuite() { FApp.reset(); }
+  static inline std::unique_ptr<QApplication> FApp;
 
   // "Show", closed again as soon as the window runs modally.
   void Show(TfrmHistoryPreview &W, int32_t Len, const QString &Source) {
