@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include "AtomicFile.h"
+#include "FailDevice.h"
 #include "IniFile.h"
 
 using Rovcore::EFileWriteError;
@@ -17,32 +18,10 @@ using Rovcore::TAtomicFile;
 
 namespace {
 
-// Passes the first Limit bytes on to the real file, then fails every write, like
-// a disk that fills up part-way.
-class FailDevice : public QIODevice {
- public:
-  FailDevice(QIODevice *Target, qint64 Limit) : FTarget(Target), FLeft(Limit) {
-    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-  }
-
- protected:
-  qint64 readData(char *, qint64) override { return -1; }
-  qint64 writeData(const char *Data, qint64 Size) override {
-    if (FLeft <= 0) return -1;
-    const qint64 n = FTarget->write(Data, std::min(Size, FLeft));
-    if (n > 0) FLeft -= n;
-    return n;
-  }
-
- private:
-  QIODevice *FTarget;
-  qint64 FLeft;
-};
-
 struct FailAfter {
   explicit FailAfter(qint64 Limit) {
     Rovcore::SetAtomicFileSinkHook(
-        [Limit](QIODevice *File) { return std::make_unique<FailDevice>(File, Limit); });
+        [Limit](QIODevice *File) { return std::make_unique<TFailDevice>(File, Limit); });
   }
   ~FailAfter() { Rovcore::SetAtomicFileSinkHook({}); }
 };

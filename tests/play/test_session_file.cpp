@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "FailDevice.h"
 #include "History.h"
 #include "HistorySpins.h"
 #include "ProgramFolder.h"
@@ -18,33 +19,11 @@
 
 namespace {
 
-// Writes through to Target until Limit bytes have passed, then fails.
-class FailDevice : public QIODevice {
- public:
-  FailDevice(QIODevice *Target, qint64 Limit) : FTarget(Target), FLeft(Limit) {
-    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    setErrorString(QStringLiteral("injected write failure"));
-  }
-
- protected:
-  qint64 readData(char *, qint64) override { return -1; }
-  qint64 writeData(const char *Data, qint64 Size) override {
-    if (FLeft <= 0) return -1;
-    const qint64 n = FTarget->write(Data, std::min(Size, FLeft));
-    if (n > 0) FLeft -= n;
-    return n;
-  }
-
- private:
-  QIODevice *FTarget;
-  qint64 FLeft;
-};
-
 class TFailAfter {
  public:
   explicit TFailAfter(qint64 Limit)
       : FPrevious(SetSessionFileSinkHook(
-            [Limit](QIODevice *File) { return std::make_unique<FailDevice>(File, Limit); })) {}
+            [Limit](QIODevice *File) { return std::make_unique<TFailDevice>(File, Limit); })) {}
   ~TFailAfter() { SetSessionFileSinkHook(std::move(FPrevious)); }
 
  private:

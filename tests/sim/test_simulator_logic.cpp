@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "FailDevice.h"
 #include "NumberFormat.h"
 #include "ResultsExport.h"
 #include "ResultsGrid.h"
@@ -136,26 +137,6 @@ QByteArray ReadAll(const QString &Name) {
   QFile file(Name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-class TFailDevice : public QIODevice {
- public:
-  TFailDevice(QIODevice *Target, qint64 Limit) : FTarget(Target), FLimit(Limit) {
-    open(WriteOnly | Unbuffered);
-  }
-
- protected:
-  qint64 readData(char *, qint64) override { return -1; }
-  qint64 writeData(const char *Data, qint64 Size) override {
-    if (FWritten + Size > FLimit) return -1;
-    FWritten += Size;
-    return FTarget->write(Data, Size);
-  }
-
- private:
-  QIODevice *FTarget;
-  qint64 FLimit;
-  qint64 FWritten = 0;
-};
 
 }  // namespace
 

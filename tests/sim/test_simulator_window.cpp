@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "AtomicFile.h"
+#include "FailDevice.h"
 #include "GroupPanel.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
@@ -661,27 +662,6 @@ QByteArray ReadAll(const QString &Name) {
   QFile file(Name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// A device that accepts Limit bytes and then fails every write.
-class TFailDevice : public QIODevice {
- public:
-  TFailDevice(QIODevice *Target, qint64 Limit) : FTarget(Target), FLimit(Limit) {
-    open(WriteOnly | Unbuffered);
-  }
-
- protected:
-  qint64 readData(char *, qint64) override { return -1; }
-  qint64 writeData(const char *Data, qint64 Size) override {
-    if (FWritten + Size > FLimit) return -1;
-    FWritten += Size;
-    return FTarget->write(Data, Size);
-  }
-
- private:
-  QIODevice *FTarget;
-  qint64 FLimit;
-  qint64 FWritten = 0;
-};
 
 // A finished two-spin run: stake 1 on 17 (outcome 17), then 3.5 on 0 (outcome 5).
 void RunTwoSpins(TWindowFixture &f) {
