@@ -1006,7 +1006,9 @@ void TfrmMain::UpdateHistoryFileList() {
   if (!FProjFile) return;
   const QString choice = cbxHistFile->currentText();
   FProjFile->ReloadHistoryFilesList();
-  SelectByText(cbxHistFile, choice);
+  QStringList items;
+  for (int i = 0; i < cbxHistFile->count(); ++i) items << cbxHistFile->itemText(i);
+  cbxHistFile->setCurrentIndex(HistorySourceIndexAfterRefill(items, choice));
 }
 
 void TfrmMain::ShowMainForm() {

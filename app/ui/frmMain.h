@@ -292,6 +292,9 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   TNumEdit *edtFTRowHeight;
   QLabel *lblFTRowHeight;
 
+  // Refills the history-source list after play; the user's choice survives.
+  void UpdateHistoryFileList();
+
  protected:
   void closeEvent(QCloseEvent *Event) override;
   void changeEvent(QEvent *Event) override;
@@ -322,7 +325,6 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   void StartPlayMode();
   void StopPlayMode();
   void PlayWindowReleased();
-  void UpdateHistoryFileList();
   void UpdateHelpEnabled();
 
   TBetSystemLoader FLoader;

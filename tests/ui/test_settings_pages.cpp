@@ -331,3 +331,24 @@ TEST_F(SettingsPages, ParametersForTheSimulator) {
   EXPECT_EQ(w->pnlTesting->Caption(), QStringLiteral("Testing parameters"));
   EXPECT_EQ(w->pnlBetSystemPars->Caption(), QStringLiteral("Bet System Settings"));
 }
+
+// After play the history-source list is refilled; the user's choice survives, and a
+// list without a choice ends on "Manual Enter".
+TEST_F(SettingsPages, UpdateHistoryFileListKeepsTheChoice) {
+  struct Case {
+    int before;  // index chosen before, -1 for none
+    const char *after;
+  };
+  const Case cases[] = {
+      {0, "Auto (some last session files)"},
+      {1, "Manual Enter"},
+      {-1, "Manual Enter"},
+  };
+  for (const Case &c : cases) {
+    w->cbxHistFile->setCurrentIndex(c.before);
+    ASSERT_EQ(w->cbxHistFile->currentIndex(), c.before);
+    w->UpdateHistoryFileList();
+    EXPECT_EQ(w->cbxHistFile->count(), 2);
+    EXPECT_EQ(w->cbxHistFile->currentText(), QLatin1String(c.after)) << c.before;
+  }
+}
