@@ -1,15 +1,19 @@
 #include "GroupPanel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int CaptionHeight = 20;
 }
 
-TGroupPanel::TGroupPanel(const QString &Caption, bool RollButton, QWidget *Parent) : QFrame(Parent) {
+TGroupPanel::TGroupPanel(const QString &Caption, bool RollButton, QWidget *Parent)
+    : QFrame(Parent), FCaptionText(Caption) {
   setFrameShape(QFrame::StyledPanel);
   setProperty("rovRole", QStringLiteral("groupPanel"));
   auto *layout = new QVBoxLayout(this);
@@ -23,7 +27,11 @@ TGroupPanel::TGroupPanel(const QString &Caption, bool RollButton, QWidget *Paren
   auto *barLayout = new QHBoxLayout(bar);
   barLayout->setContentsMargins(6, 0, 2, 0);
   FCaption = new QLabel(Caption, bar);
+  // The bar, not the caption's length, sets the panel's width.
+  FCaption->setMinimumWidth(1);
+  FCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FCaption->setProperty("rovRole", QStringLiteral("groupCaptionText"));
+  FCaption->installEventFilter(this);
   barLayout->addWidget(FCaption, 1);
   if (RollButton) {
     FRollButton = new QToolButton(bar);
@@ -42,12 +50,38 @@ TGroupPanel::TGroupPanel(const QString &Caption, bool RollButton, QWidget *Paren
   layout->addWidget(FBody, 1);
 }
 
-QString TGroupPanel::Caption() const { return FCaption->text(); }
+QString TGroupPanel::Caption() const { return FCaptionText; }
+
+bool TGroupPanel::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Watched == FCaption && Event->type() == QEvent::Resize) ShowCaption();
+  return QFrame::eventFilter(Watched, Event);
+}
+
+void TGroupPanel::ShowCaption() {
+  const int room = FCaption->width();
+  const QString shown = FCaption->fontMetrics().elidedText(FCaptionText, Qt::ElideRight, room);
+  FCaption->setText(shown);
+  FCaption->setToolTip(shown == FCaptionText ? QString() : FCaptionText);
+}
 
 void TGroupPanel::SetRolled(bool Rolled) {
+  if (FRollButton) FRollButton->setArrowType(Rolled ? Qt::DownArrow : Qt::UpArrow);
+  if (Rolled == FRolled) return;
+  auto *splitter = qobject_cast<QSplitter *>(parentWidget());
+  if (splitter && splitter->orientation() != Qt::Vertical) splitter = nullptr;
+  const int index = splitter ? splitter->indexOf(this) : -1;
+  QList<int> sizes = splitter ? splitter->sizes() : QList<int>();
+  if (Rolled) FUnrolledHeight = index >= 0 ? sizes[index] : height();
   FRolled = Rolled;
   FBody->setVisible(!Rolled);
-  if (FRollButton) FRollButton->setArrowType(Rolled ? Qt::DownArrow : Qt::UpArrow);
+  const int rolledHeight = CaptionHeight + 2 + 2 * frameWidth();
+  setMaximumHeight(Rolled ? rolledHeight : QWIDGETSIZE_MAX);
+  if (index < 0 || sizes.size() < 2) return;
+  const int neighbour = index + 1 < sizes.size() ? index + 1 : index - 1;
+  const int target = Rolled ? rolledHeight : std::max(FUnrolledHeight, minimumSizeHint().height());
+  sizes[neighbour] = std::max(sizes[neighbour] + sizes[index] - target, 0);
+  sizes[index] = target;
+  splitter->setSizes(sizes);
 }
 
 void TGroupPanel::AddRow(std::initializer_list<QWidget *> Inputs, QLabel *Label) {

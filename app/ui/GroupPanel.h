@@ -24,12 +24,23 @@ class TGroupPanel : public QFrame {
   QVBoxLayout *BodyLayout() const { return FBodyLayout; }
 
   bool Rolled() const { return FRolled; }
+  // Folds the panel up to its caption bar, or opens it again. In a vertical
+  // splitter the room goes to (and comes back from) the next pane, or the
+  // previous one for the last pane, so no empty band is left.
   void SetRolled(bool Rolled);
 
   // Appends a setting row: the inputs side by side at their fixed widths, then Label.
   void AddRow(std::initializer_list<QWidget *> Inputs, QLabel *Label);
 
+ protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
  private:
+  // A caption longer than the bar ends in an ellipsis; the whole text is the tip.
+  void ShowCaption();
+
+  QString FCaptionText;
+  int FUnrolledHeight = 0;
   QLabel *FCaption;
   QToolButton *FRollButton = nullptr;
   QWidget *FBody;

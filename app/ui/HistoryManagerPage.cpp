@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "DialogPlacement.h"
 #include "MessageDialog.h"
@@ -17,7 +18,9 @@ namespace {
 QPushButton *NewButton(const QString &Name, const QString &Caption, int Width, QWidget *Parent) {
   auto *button = new QPushButton(Caption, Parent);
   button->setObjectName(Name);
-  button->setFixedWidth(Width);
+  // At least the caption's own width: the font here may be wider than the one the
+  // widths were chosen for, and a clipped caption reads wrong.
+  button->setFixedWidth(std::max(Width, button->sizeHint().width()));
   return button;
 }
 
@@ -71,7 +74,10 @@ THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
   QWidget *bottom = Titled(untStrings::rsHistCommentsTitle, memCommentsToHistFile, right);
   right->addWidget(bottom);
   across->addWidget(right);
-  across->setSizes({150, 10000});
+  // Wide enough for a history file's name, so the list shows whole names.
+  const int nameWidth = lstHistFiles->fontMetrics().horizontalAdvance(QStringLiteral("0000_00_00_00_00_00.hrv")) +
+                        2 * lstHistFiles->frameWidth() + 8;
+  across->setSizes({std::max(150, nameWidth), 10000});
   right->setSizes({10000, 150});
   across->setStretchFactor(1, 1);
   right->setStretchFactor(0, 1);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
 #include <map>
@@ -21,6 +23,7 @@
 #include "WindowPlacement.h"
 #include "ZelkorCalc.h"
 #include "frameTableFinder.h"
+#include "frmHistoryPreview.h"
 #include "frmMain.h"
 #include "frmTableFinder.h"
 
@@ -207,6 +210,27 @@ TEST_F(MainPlay, MaximizedWindowComesBackMaximized) {
   EXPECT_EQ(w->TableFinderForm(), nullptr);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowMaximized);
+}
+
+// The typed manual history of the preview window is what play starts from, and
+// the source stays chosen after play (the list is refilled then).
+TEST_F(MainPlay, PlayStartsFromTheTypedManualHistory) {
+  w->HistSpinsReal->SetValue(3);
+  w->cbxHistFile->setCurrentText(untStrings::rsHistManual);
+  ASSERT_EQ(w->cbxHistFile->currentText(), untStrings::rsHistManual);
+  w->frmHistoryPreview->memHistoryManual->setPlainText(QStringLiteral("5 12 40 7"));
+  w->btnStartPlay->click();
+  TfrmTableFinder *form = Form();
+  ASSERT_NE(form, nullptr);
+  const TZelkorCalc *engine = form->frameTableFinder1->ZelkorCalc();
+  const THistory &history = engine->History();
+  ASSERT_EQ(engine->HistRealStartIndx(), int32_t(history.size()) - 3);
+  EXPECT_EQ(THistory(history.end() - 3, history.end()), (THistory{5, 12, 7}));
+  w->btnStartPlay->click();  // Yes
+  Pump();
+  ExpectStopped("manual");
+  EXPECT_EQ(w->cbxHistFile->currentText(), untStrings::rsHistManual);
+  EXPECT_EQ(w->frmHistoryPreview->memHistoryManual->toPlainText(), QStringLiteral("5 12 40 7"));
 }
 
 // The play window's close: the main window comes back and play stops as "Stop

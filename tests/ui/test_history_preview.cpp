@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <memory>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 
 #include "GroupPanel.h"
@@ -71,6 +73,32 @@ TEST_F(HistoryPreviewTest, ShowFileSourceWithEmptyFolderRollsThePanelUp) {
   EXPECT_EQ(w.memHistoryManual->toPlainText(), QStringLiteral("1 2"));
 }
 
+// Rolled up, the manual panel gives its room to the spins above and takes it
+// back when it opens again; its long caption ends in an ellipsis with the whole
+// text as the tip.
+TEST_F(HistoryPreviewTest, RollingMovesTheRoomBetweenThePanels) {
+  MakeHistoryFolder();
+  TfrmHistoryPreview w;
+  QList<int> open;
+  Show(w, 10, untStrings::rsHistManual);
+  open = w.bsSkinSplitter1->sizes();
+  EXPECT_GE(open[1], 107);  // at least: the memo and the button bar need their room
+  const QLabel *caption = w.pnlHistoryManual->findChild<QLabel *>();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->text().endsWith(QChar(0x2026))) << caption->text().toStdString();
+  EXPECT_EQ(caption->toolTip(), untStrings::rsHistoryManualCaption);
+
+  Show(w, 10, untStrings::rsHistAutoSome);
+  const QList<int> rolled = w.bsSkinSplitter1->sizes();
+  EXPECT_LT(rolled[1], 30);
+  EXPECT_EQ(rolled[0] + rolled[1], open[0] + open[1]);
+  EXPECT_GT(w.memHistory->height(), 150);
+
+  Show(w, 10, untStrings::rsHistManual);
+  EXPECT_EQ(w.bsSkinSplitter1->sizes(), open);
+  EXPECT_FALSE(w.pnlHistoryManual->Rolled());
+}
+
 TEST_F(HistoryPreviewTest, ApplyShowsWhatTheEngineReadsAndKeepsTheText) {
   TfrmHistoryPreview w;
   QString typed;
@@ -121,6 +149,40 @@ TEST_F(HistoryPreviewTest, ManagerPageBrowsesCommentsAndDeletes) {
   page.btnSaveCommentsToHistFile->click();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("a.txt"))) << shown[0].toStdString();
+}
+
+// Pictures of the page and of the preview, when asked for.
+TEST_F(HistoryPreviewTest, Screenshots) {
+  const QString dir = QString::fromLocal8Bit(qgetenv("ROVANTA_SCREENSHOT_DIR"));
+  if (dir.isEmpty()) GTEST_SKIP() << "ROVANTA_SCREENSHOT_DIR not set";
+  std::vector<uint8_t> spins;
+  for (int i = 0; i < 120; ++i) spins.push_back(uint8_t((i * 7 + 3) % 37));
+  WriteSpins(QStringLiteral("2026_12_11_21_14_05.hrv"), spins);
+  WriteSpins(QStringLiteral("2026_12_12_10_00_00.hrv"), {7, 0, 32, 5});
+  WriteFile(QStringLiteral("2026_12_11_21_14_05.txt"), QByteArray("Casino evening, table 4.\r\nStopped after 120 spins."));
+  const auto save = [&](QWidget &W, const char *Name) {
+    QApplication::processEvents();
+    EXPECT_TRUE(W.grab().save(dir + QLatin1Char('/') + QLatin1String(Name)));
+  };
+  {
+    THistoryManagerPage page;
+    page.resize(505, 420);
+    page.show();
+    page.btnHistReloadClick();
+    page.lstHistFiles->setCurrentRow(1);
+    save(page, "history_manager.png");
+  }
+  TfrmHistoryPreview w;
+  w.memHistoryManual->setPlainText(QStringLiteral("17 34 6 27 13 36 11 30 8 23 10 5 24"));
+  const auto shoot = [&](const QString &Source, const char *Name) {
+    QTimer::singleShot(0, &w, [&] {
+      save(w, Name);
+      w.reject();
+    });
+    w.ShowFor(10, Source, nullptr);
+  };
+  shoot(untStrings::rsHistManual, "history_preview_manual.png");
+  shoot(untStrings::rsHistAutoSome, "history_preview_files.png");
 }
 
 }  // namespace
