@@ -6,10 +6,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "DialogFit.h"
 #include "GroupPanel.h"
 #include "HistoryManager.h"
 #include "HistorySpins.h"
 #include "Strings.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -80,6 +82,11 @@ void TfrmHistoryPreview::ShowFor(int32_t Len, const QString &HistFile, QWidget *
   const bool manual = HistFile == untStrings::rsHistManual;
   pnlHistoryManual->setEnabled(manual);
   pnlHistoryManual->SetRolled(!manual);
-  if (Owner) move(Owner->frameGeometry().center() - rect().center());
+  // Centred over the owner, but never pushed off its screen by a small owner.
+  if (Owner) {
+    const QSize frame = frameGeometry().size();
+    const QPoint centred = Owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+    move(FitDialogPos(centred, frame, Owner->frameGeometry(), AvailableScreenAreas()));
+  }
   exec();
 }

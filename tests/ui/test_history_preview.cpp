@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 #include <QLabel>
 #include <QListWidget>
@@ -32,15 +34,17 @@ class HistoryPreviewTest : public HistoryTestFolder {
   static inline std::unique_ptr<QApplication> FApp;
 
   // "Show", closed again as soon as the window runs modally.
-  void Show(TfrmHistoryPreview &W, int32_t Len, const QString &Source) {
+  void Show(TfrmHistoryPreview &W, int32_t Len, const QString &Source, QWidget *Owner = nullptr) {
     QTimer::singleShot(0, &W, [&W] {
       FWasVisible = W.isVisible() && W.isModal();
+      FShownAt = W.frameGeometry();
       W.reject();
     });
-    W.ShowFor(Len, Source, nullptr);
+    W.ShowFor(Len, Source, Owner);
   }
 
   static inline bool FWasVisible = false;
+  static inline QRect FShownAt;
 };
 
 TEST_F(HistoryPreviewTest, FixedDialogWithItsCaption) {
@@ -97,6 +101,36 @@ TEST_F(HistoryPreviewTest, RollingMovesTheRoomBetweenThePanels) {
   Show(w, 10, untStrings::rsHistManual);
   EXPECT_EQ(w.bsSkinSplitter1->sizes(), open);
   EXPECT_FALSE(w.pnlHistoryManual->Rolled());
+}
+
+// Centred over the main window; a main window smaller than the preview at the
+// screen's edge does not push it off the screen.
+TEST_F(HistoryPreviewTest, CentredOverTheOwnerAndKeptOnItsScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget owner;
+  struct Case {
+    QRect Owner;
+    QPoint Centre;  // of the preview; the owner's own centre when it fits
+  };
+  const QPoint middle = screen.center();
+  const Case cases[] = {
+      {QRect(middle - QPoint(300, 250), QSize(601, 501)), middle},
+      {QRect(screen.topLeft(), QSize(521, 521)), QPoint()},
+  };
+  for (const Case &c : cases) {
+    owner.setGeometry(c.Owner);
+    owner.show();
+    TfrmHistoryPreview w;
+    Show(w, 10, untStrings::rsHistAutoSome, &owner);
+    if (!c.Centre.isNull()) {
+      // Within the frame's margins, which are known only once it has been shown.
+      EXPECT_LE((FShownAt.center() - owner.frameGeometry().center()).manhattanLength(), 4);
+    } else {
+      EXPECT_GE(FShownAt.left(), screen.left());
+      EXPECT_GE(FShownAt.top(), screen.top());
+    }
+    EXPECT_TRUE(screen.contains(FShownAt)) << FShownAt.x() << "," << FShownAt.y();
+  }
 }
 
 TEST_F(HistoryPreviewTest, ApplyShowsWhatTheEngineReadsAndKeepsTheText) {
