@@ -20,6 +20,12 @@ TForecastGridModel::TForecastGridModel()
 void TForecastGridModel::Reshape(size_t Cols, size_t Rows) {
   const size_t oldCols = FColWidths.size();
   const size_t oldRows = FRowHeights.size();
+  // Rows are stored one after another, so a change of the row count alone keeps
+  // every cell in place: the forecast adds its rows one at a time.
+  if (Cols == oldCols) {
+    FCells.resize(Cols * Rows);
+    return;
+  }
   std::vector<TCell> cells(Cols * Rows);
   for (size_t r = 0; r < std::min(Rows, oldRows); ++r)
     for (size_t c = 0; c < std::min(Cols, oldCols); ++c)
