@@ -305,6 +305,11 @@ TEST(ForecastGridModel, SizesAndCells) {
   EXPECT_EQ(g.CellHtml(1, 1), QStringLiteral("y"));
   EXPECT_EQ(g.CellHtml(3, 2), QString());
   EXPECT_EQ(g.CellFontSize(3, 2), 0);
+  g.SetCellHtml(0, 2, QStringLiteral("w"));
+  g.SetRowCount(2);
+  g.SetRowCount(3);
+  EXPECT_EQ(g.CellHtml(1, 1), QStringLiteral("y"));
+  EXPECT_EQ(g.CellHtml(0, 2), QString());
   // Clearing empties the cells and keeps the shape.
   g.Clear();
   EXPECT_EQ(g.CellHtml(1, 1), QString());
