@@ -25,6 +25,7 @@
 #include "NumberFormat.h"
 #include "ProcessRandom.h"
 #include "ResultsExport.h"
+#include "RovantaApplication.h"
 #include "SettingsSource.h"
 #include "Simulation.h"
 #include "UiYield.h"
@@ -245,7 +246,8 @@ BENCHMARK(Export_1M)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char **argv) {
   // Widgets without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  // The program's own application object: the start-up benchmark runs the program.
+  TRovantaApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
