@@ -27,7 +27,10 @@ QStringView TFixed2Cache::Text(double Value) {
   uint64_t bits;
   std::memcpy(&bits, &Value, sizeof bits);
   const TSlot &slot = bits == 0 ? FZero : Lookup(bits, Value);
-  return slot.Len == LongText ? QStringView(FLong) : QStringView(slot.Text, slot.Len);
+  if (slot.Len != LongText) return QStringView(slot.Text, slot.Len);
+  // A slot only marks a value as long; FLong may hold another long value's text.
+  FLong = Rovcore::FormatFixed2(Value);
+  return QStringView(FLong);
 }
 
 namespace {

@@ -58,7 +58,7 @@ class TFixed2Cache {
   void Fill(TSlot &Slot, uint64_t Bits, double Value);
   std::vector<TSlot> FSlots;
   TSlot FZero;
-  QString FLong;  // the last text too long for a slot (values far beyond any stake)
+  QString FLong;  // the text of the last long value asked for (values far beyond any stake)
 };
 
 // Lines of the export as UTF-16 code units, each ended by CR LF.

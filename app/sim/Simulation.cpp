@@ -37,6 +37,9 @@ void TSimulation::Start() {
   FTestSettings = FHost.GetTestSettings();
   ResetStats();
   GenerateSpins();
+  // STOP can come while a typed series is cleaned (it lets the user act): then
+  // nothing starts, or a search would run on that no button can stop any more.
+  if (FStopped) return;
   BetSystem().Start();
   FPlaySettings = FHost.GetPlaySettings();
   FZelkorCalc->SetPlaySettings(FPlaySettings);
@@ -68,7 +71,7 @@ void TSimulation::GenerateSpins() {
       FSpins[size_t(i)] = ok && value >= 0 && value <= 36 ? uint8_t(value) : 0;
     }
   }
-  FSpinsCnt = int32_t(FSpins.size());
+  FSpinsCnt = FStopped ? 0 : int32_t(FSpins.size());
   const size_t spins = FSpins.size();
   FForecastTables = FHost.GetPlaySettings().ForecastTablesCnt;
   FForecasts.assign(spins * size_t(std::max(FForecastTables, 0)), TTableMask{});

@@ -75,6 +75,8 @@ class TFakeSimHost : public ISimulationHost, public TGridModelView {
   std::vector<std::vector<double>> RandomLines;
   std::vector<QString> RandomTitles;
   int Posted = 0;
+  // Runs inside CheckManualSeries, where the real window lets the user act.
+  std::function<void()> DuringCheck;
 
   TFakeSimHost() {
     Play.TablesCnt = 100;
@@ -94,6 +96,7 @@ class TFakeSimHost : public ISimulationHost, public TGridModelView {
   TTestSettings GetTestSettings() override { return Test; }
   QString RngText() const override { return Rng; }
   void CheckManualSeries() override {
+    if (DuringCheck) DuringCheck();
     QStringList kept;
     for (const QString &line : Manual) {
       bool ok = false;

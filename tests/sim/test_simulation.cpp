@@ -187,6 +187,25 @@ TEST(Simulation, StopDuringTheFirstSearchSettlesNothing) {
   EXPECT_GE(f.host.StopTimerEnables, 1);
 }
 
+// STOP while the typed series is being cleaned: the run ends before the bet
+// system or the engine start, so nothing runs on that no button can stop.
+TEST(Simulation, StopWhileTheTypedSeriesIsCleanedStartsNothing) {
+  TRunFixture f;
+  f.host.Manual = TRunFixture::Lines({1, 2, 3, 4});
+  f.run = std::make_unique<TSimulation>(f.host);
+  f.host.Run = f.run.get();
+  f.host.DuringCheck = [&f] { f.run->Stop(); };
+  f.run->Start();
+  f.host.DuringCheck = nullptr;
+  f.host.Pump();
+  EXPECT_EQ(f.run->SpinsCnt(), 0);
+  EXPECT_EQ(f.run->LastSpin(), -1);
+  EXPECT_FALSE(f.run->Engine().IsRunning());
+  EXPECT_EQ(f.host.Bets.Starts, 0);
+  EXPECT_EQ(f.host.Posted, 0);
+  EXPECT_GE(f.host.StopTimerEnables, 1);
+}
+
 TEST(Simulation, StopBetweenSpinsCutsTheSeriesAndDropsTheStaleNotification) {
   TRunFixture f;
   f.host.Manual = TRunFixture::Lines({1, 2, 3, 4, 5, 6});

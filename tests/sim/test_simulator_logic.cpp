@@ -188,6 +188,9 @@ TEST(ResultsExport, Fixed2CacheGivesTheFormatterText) {
   EXPECT_EQ(cache.Text(1e40), Rovcore::FormatFixed2(1e40));
   EXPECT_EQ(cache.Text(-1e300), Rovcore::FormatFixed2(-1e300));
   EXPECT_EQ(cache.Text(12.5), QStringLiteral("12.50"));
+  // A long value asked for again after another long one keeps its own text.
+  for (const double v : {-1e12, -2e12, -1e12, 1e13, -1e12})
+    EXPECT_EQ(cache.Text(v), Rovcore::FormatFixed2(v)) << v;
 }
 
 TEST(ResultsExport, HugeValuesMakeLongLines) {
