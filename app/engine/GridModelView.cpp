@@ -43,6 +43,10 @@ int32_t TGridModelView::ForecastGridWidth() const { return FGrid.ControlWidth();
 void TGridModelView::PrepareGrid() {
   FGrid.Clear();
   FGrid.SetRowCount(3);
+  // After a forecast (a restart) row 0 was its heading and the user may have
+  // hidden rows 1 and 2; the waiting lines must all show, the progress above all.
+  FGrid.SetFixedRows(0);
+  for (int32_t r = 0; r < 3; ++r) FGrid.SetRowHeight(r, FGrid.DefaultRowHeight());
   FGrid.SetColCount(1);
   FGrid.SetColWidth(0, FGrid.ControlWidth() - GridBorder);
   FGrid.SetCellHtml(0, 0, untStrings::rsWaitingForecast);

@@ -270,6 +270,22 @@ TEST(GridModelView, PrepareGridShowsTheWaitingTexts) {
   EXPECT_EQ(g.CellHtml(4, 0), QString());  // dropped when the grid shrank
 }
 
+// A restart after the user hid forecast tables: the waiting texts stand in rows
+// that the forecast had hidden or made its heading, and must all show plainly.
+TEST(GridModelView, PrepareGridAfterAForecastShowsEveryWaitingLine) {
+  TGridModelView view;
+  TForecastGridModel &g = view.Grid();
+  g.SetRowCount(6);
+  g.SetDefaultRowHeight(28);
+  g.SetFixedRows(1);
+  g.SetRowHeight(0, 20);
+  g.SetRowHeight(1, 0);
+  g.SetRowHeight(2, 0);
+  view.PrepareGrid();
+  EXPECT_EQ(g.FixedRows(), 0);
+  for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(g.RowHeight(r), 28) << r;
+}
+
 // The grid model behaves like the string grid the layout was made for.
 TEST(ForecastGridModel, SizesAndCells) {
   TForecastGridModel g;
