@@ -1,6 +1,7 @@
 #include "lstHist.h"
 
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "HtmlRender.h"
@@ -73,4 +74,21 @@ void TlstHist::SetSelected(int32_t Index, bool Value) {
   const QModelIndex index = FModel->index(Index, 0);
   if (!index.isValid()) return;
   selectionModel()->select(index, Value ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+void TlstHist::mousePressEvent(QMouseEvent *Event) {
+  if (Event->button() == Qt::RightButton) {
+    setFocus(Qt::MouseFocusReason);
+    Event->accept();
+    return;
+  }
+  QListView::mousePressEvent(Event);
+}
+
+void TlstHist::mouseReleaseEvent(QMouseEvent *Event) {
+  if (Event->button() == Qt::RightButton) {
+    Event->accept();
+    return;
+  }
+  QListView::mouseReleaseEvent(Event);
 }

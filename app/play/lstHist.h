@@ -49,6 +49,11 @@ class TlstHist : public QListView {
   bool Selected(int32_t Index) const;
   void SetSelected(int32_t Index, bool Value);
 
+ protected:
+  // The right button only opens the spin menu: the selection it acts on stays.
+  void mousePressEvent(QMouseEvent *Event) override;
+  void mouseReleaseEvent(QMouseEvent *Event) override;
+
  private:
   THistLinesModel *FModel;
 };

@@ -189,6 +189,21 @@ TEST_F(HistoryPickerTest, ScrollButtons) {
   }
 }
 
+// The spin menu acts on the lines the user selected: a right-click on another
+// line opens it without changing the selection.
+TEST_F(HistoryPickerTest, RightClickKeepsTheSelection) {
+  for (int k = 5; k >= 1; --k) FPicker.AddHistoryLine(Grey.arg(k).arg(k));
+  const auto centre = [&](int Row) { return List().visualRect(List().model()->index(Row, 0)).center(); };
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, centre(0));
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(1));
+  ASSERT_EQ(SelectedLines(List()), (std::vector<int>{0, 1}));
+  QTest::mouseClick(List().viewport(), Qt::RightButton, {}, centre(3));
+  EXPECT_EQ(SelectedLines(List()), (std::vector<int>{0, 1}));
+  // The left button still selects as before.
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, centre(3));
+  EXPECT_EQ(SelectedLines(List()), std::vector<int>{3});
+}
+
 TEST_F(HistoryPickerTest, NoVerticalScrollBarAndNewLinesScrollIntoView) {
   for (int k = 500; k >= 1; --k) FPicker.AddHistoryLine(Grey.arg(k).arg(k % 37));
   QCoreApplication::processEvents();
