@@ -32,12 +32,18 @@ void TBetSystemLoader::FreeBetSystem() {
 QString TBetSystemLoader::LoadBetSystem(const QString &ABetSys, const TBSConnectSettings &Connect) {
   FreeBetSystem();
 
-  const QString path = BetSystemFileName(ABetSys);
-  if (!QFileInfo::exists(path)) return untStrings::rsBsNotFound;
+  const QFileInfo file(BetSystemFileName(ABetSys));
+  if (!file.exists()) return untStrings::rsBsNotFound;
+  // Only a regular file can be a library; opening a pipe would wait for a writer.
+  if (!file.isFile()) return untStrings::rsBsCannotLoad;
 
   // Recorded before anything runs inside the library, so that an exception from
   // it leaves a state that FreeBetSystem undoes.
-  FBetSystemLib = std::make_unique<QLibrary>(QFileInfo(path).absoluteFilePath());
+  FBetSystemLib = std::make_unique<QLibrary>(file.absoluteFilePath());
+  // Every name the library uses is looked up now: one missing (a plug-in built
+  // against another Rovcore) refuses the load instead of ending the program at
+  // its first call.
+  FBetSystemLib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
   if (!FBetSystemLib->load()) {
     FBetSystemLib.reset();
     return untStrings::rsBsCannotLoad;

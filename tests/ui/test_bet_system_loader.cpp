@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -37,6 +38,8 @@ TEST_F(BetSystemLoader, EveryRefusalHasItsMessageAndLeavesNothingLoaded) {
       {QStringLiteral("Junk"), untStrings::rsBsCannotLoad, QString()},
       {QStringLiteral("Empty"), untStrings::rsBsCannotLoad, QString()},
       {QStringLiteral("Folder"), untStrings::rsBsCannotLoad, QString()},
+      {QStringLiteral("Pipe"), untStrings::rsBsCannotLoad, QString()},  // opening it would block
+      {QStringLiteral("Unresolved"), untStrings::rsBsCannotLoad, QString()},
       {QStringLiteral("V2999"), untStrings::rsBsUnknownVersion,
        QStringLiteral("V2999:version;V2999:unload;")},
       {QStringLiteral("V3001"), untStrings::rsBsUnknownVersion,
@@ -51,10 +54,12 @@ TEST_F(BetSystemLoader, EveryRefusalHasItsMessageAndLeavesNothingLoaded) {
       {QStringLiteral("NullRef"), untStrings::rsBsBadFormat,
        QStringLiteral("NullRef:version;NullRef:init;NullRef:get;NullRef:unload;")},
   };
-  TTestProgramFolder folder({"Good", "V2999", "V3001", "NoVersion", "NoInit", "NoGet", "NullGet", "NullRef"});
+  TTestProgramFolder folder(
+      {"Good", "V2999", "V3001", "NoVersion", "NoInit", "NoGet", "NullGet", "NullRef", "Unresolved"});
   ASSERT_TRUE(folder.AddFile(QStringLiteral("Junk.rbs"), "This is not a shared library.\n"));
   ASSERT_TRUE(folder.AddFile(QStringLiteral("Empty.rbs"), QByteArray()));
   ASSERT_TRUE(folder.AddFolder(QStringLiteral("Folder.rbs")));
+  ASSERT_EQ(mkfifo(QFile::encodeName(folder.BetSystems() + QStringLiteral("Pipe.rbs")).constData(), 0600), 0);
   ASSERT_TRUE(QFile::link(folder.BetSystems() + QStringLiteral("Gone.rbs"),
                           folder.BetSystems() + QStringLiteral("Dangling.rbs")));
 

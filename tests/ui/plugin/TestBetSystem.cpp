@@ -64,9 +64,16 @@ ROV_PLUGIN_EXPORT int32_t BetSystemVersion() {
 }
 #endif
 
+#ifdef TEST_BS_UNRESOLVED
+extern "C" void RovTestFunctionNoLibraryHas();
+#endif
+
 #ifndef TEST_BS_NO_INIT
 ROV_PLUGIN_EXPORT void InitDll(QCoreApplication *Appl, QScreen *) {
   Log(Appl == QCoreApplication::instance() ? "init" : "init-wrong-app");
+#ifdef TEST_BS_UNRESOLVED
+  RovTestFunctionNoLibraryHas();
+#endif
 #ifdef TEST_BS_THROW_INIT
   throw std::runtime_error("InitDll failed");
 #endif
