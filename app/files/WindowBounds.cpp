@@ -67,38 +67,33 @@ QRect FitToScreens(const QRect &Frame, const QList<QRect> &Screens, const QSize 
         target = i;
       }
     }
-  const bool reachable = target >= 0;
-  if (!reachable) {
-    const QPoint centre(Clamp(int64_t(frame.left()) + frame.width() / 2, std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int32_t>::max()),
-                        Clamp(int64_t(frame.top()) + frame.height() / 2, std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int32_t>::max()));
-    int64_t best = std::numeric_limits<int64_t>::max();
-    for (qsizetype i = 0; i < Screens.size(); ++i) {
-      const int64_t d = DistanceSq(centre, Screens[i]);
-      if (d < best) {
-        best = d;
-        target = i;
-      }
+  // A window the user can reach keeps its place and size: it may span screens.
+  if (target >= 0) return frame;
+
+  // Otherwise onto the screen nearest its centre.
+  const QPoint centre(Clamp(int64_t(frame.left()) + frame.width() / 2, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max()),
+                      Clamp(int64_t(frame.top()) + frame.height() / 2, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max()));
+  int64_t best = std::numeric_limits<int64_t>::max();
+  for (qsizetype i = 0; i < Screens.size(); ++i) {
+    const int64_t d = DistanceSq(centre, Screens[i]);
+    if (d < best) {
+      best = d;
+      target = i;
     }
   }
   const QRect screen = Screens[target];
 
-  // Never larger than the screen's area, never smaller than the window allows.
+  // Never larger than the screen's area, never smaller than the window allows;
+  // inside the screen where it fits, else with its top-left corner on it.
   const int32_t w = std::max(std::min(frame.width(), screen.width()), minW);
   const int32_t h = std::max(std::min(frame.height(), screen.height()), minH);
-  const bool resized = w != Frame.width() || h != Frame.height();
-  if (reachable && !resized) return Frame;
-
   frame.setSize(QSize(w, h));
-  if (!reachable || resized) {
-    // Inside the screen where it fits; a window wider or taller than the screen
-    // keeps its top-left corner on it.
-    const int32_t left = Clamp(frame.left(), screen.left(),
-                               std::max<int64_t>(screen.left(), int64_t(screen.left()) + screen.width() - w));
-    const int32_t top = Clamp(frame.top(), screen.top(),
-                              std::max<int64_t>(screen.top(), int64_t(screen.top()) + screen.height() - h));
-    frame.moveTo(left, top);
-  }
+  const int32_t left = Clamp(frame.left(), screen.left(),
+                             std::max<int64_t>(screen.left(), int64_t(screen.left()) + screen.width() - w));
+  const int32_t top = Clamp(frame.top(), screen.top(),
+                            std::max<int64_t>(screen.top(), int64_t(screen.top()) + screen.height() - h));
+  frame.moveTo(left, top);
   return frame;
 }

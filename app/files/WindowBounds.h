@@ -42,10 +42,9 @@ inline constexpr int32_t CaptionStripHeight = 30;
 inline constexpr int32_t CaptionStripMinWidth = 100;
 
 // Keeps a restored window reachable. Screens are the available areas of the
-// screens (without task bars). When the caption strip of Frame lies on none of
-// them, the window moves onto the screen nearest its centre; a size larger than
-// that screen's area, or below MinSize (and at least 1 x 1), is brought within,
-// and a window whose size changed is kept inside that screen. A window whose
-// caption can be reached and whose size fits comes back unchanged, as does any
-// window when no screen is known.
+// screens (without task bars). A size below MinSize (and at least 1 x 1) is
+// brought up to it. A window whose caption strip lies on a screen comes back
+// otherwise unchanged (it may span screens), as does any window when no screen
+// is known; otherwise it moves inside the screen nearest its centre, brought
+// within that screen's area.
 QRect FitToScreens(const QRect &Frame, const QList<QRect> &Screens, const QSize &MinSize);
