@@ -16,8 +16,8 @@ TFrameMarginsSource g_Source;
 // frames a window when it maps it, well within this.
 constexpr int FrameWaitMs = 2000;
 
-// Before a window is shown, a window manager has not framed it and its margins
-// read as zero, so a restored outer size would become the client size and the
+// Before a window is shown, and for a moment after, a window manager has not
+// framed it and its margins read as zero, so a restored outer size would become the client size and the
 // window would grow by its frame at every start. This takes the frame off once,
 // as soon as the window has one, and goes away after that or after the wait.
 class TOuterSizeFix final : public QObject {
@@ -25,6 +25,8 @@ class TOuterSizeFix final : public QObject {
   TOuterSizeFix(QWidget &Window, const QSize &Outer) : QObject(&Window), FWindow(&Window), FOuter(Outer) {
     setObjectName(QStringLiteral("OuterSizeFix"));
     Window.installEventFilter(this);
+    // Already shown (the play window shows as it is made): the frame is on its way.
+    if (Window.isVisible()) QTimer::singleShot(FrameWaitMs, this, [this] { Finish(); });
   }
 
  protected:
@@ -116,7 +118,7 @@ void ApplyWndBounds(QWidget &Window, const TWndBounds &Bounds) {
     Window.resize(std::max(0, outer.width() - m.left() - m.right()),
                   std::max(0, outer.height() - m.top() - m.bottom()));
     delete Window.findChild<QObject *>(QStringLiteral("OuterSizeFix"), Qt::FindDirectChildrenOnly);
-    if (m.isNull() && !Window.isVisible()) new TOuterSizeFix(Window, outer);
+    if (m.isNull()) new TOuterSizeFix(Window, outer);
   }
 }
 

@@ -212,6 +212,32 @@ TEST_F(MainPlay, MaximizedWindowComesBackMaximized) {
   EXPECT_EQ(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowMaximized);
 }
 
+// The play window shows before its place is restored, when a window manager
+// has not framed it yet: the saved outer size must still lose the frame once it
+// comes, or the window would grow by its frame at every session.
+TEST_F(MainPlay, PlayWindowKeepsItsSavedSizeWhenFramedLate) {
+  QFile data(QDir::cleanPath(folder->BetSystems() + QStringLiteral("../rv.dat")));
+  ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+  data.write("[PlayModeWnd]\r\nLeft=200\r\nTop=150\r\nWidth=430\r\nHeight=600\r\n");
+  data.close();
+  const QMargins frame(4, 24, 4, 4);
+  bool framed = false;
+  TFrameMarginsOverride late([&](const QWidget &W) {
+    return framed && W.objectName() == QStringLiteral("frmTableFinder") ? frame : QMargins();
+  });
+  w->btnStartPlay->click();
+  TfrmTableFinder *form = Form();
+  ASSERT_NE(form, nullptr);
+  framed = true;  // the window manager frames the window; it tells by a move
+  form->move(form->pos() + QPoint(1, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->size(), QSize(430 - 8, 600 - 28));
+  w->btnStartPlay->click();  // Yes
+  Pump();
+  ExpectStopped("framed late");
+  EXPECT_TRUE(Data().contains("Width=430\r\nHeight=600\r\n")) << Data().toStdString();
+}
+
 // The typed manual history of the preview window is what play starts from, and
 // the source stays chosen after play (the list is refilled then).
 TEST_F(MainPlay, PlayStartsFromTheTypedManualHistory) {
