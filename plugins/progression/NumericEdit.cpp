@@ -1,6 +1,7 @@
 #include "NumericEdit.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 
@@ -32,7 +33,12 @@ int ClampedValue(const QString &Text, int Min, int Max) {
 
 }  // namespace
 
-TNumericEdit::TNumericEdit(QWidget *Parent) : QSpinBox(Parent) {}
+// A plain numeric edit: typed values only, no arrows to step it.
+TNumericEdit::TNumericEdit(QWidget *Parent) : QSpinBox(Parent) { setButtonSymbols(QAbstractSpinBox::NoButtons); }
+
+// The wheel would step the count, and with it resize the steps table, as the
+// pointer passes over the edit.
+void TNumericEdit::wheelEvent(QWheelEvent *Event) { Event->ignore(); }
 
 QValidator::State TNumericEdit::validate(QString &Input, int &Pos) const {
   if (Input.isEmpty() || Input == QLatin1String("-") || Input == QLatin1String("+"))

@@ -14,4 +14,5 @@ class TNumericEdit : public QSpinBox {
   QValidator::State validate(QString &Input, int &Pos) const override;
   int valueFromText(const QString &Text) const override;
   void keyPressEvent(QKeyEvent *Event) override;
+  void wheelEvent(QWheelEvent *Event) override;
 };

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWheelEvent>
 #include <memory>
 #include <vector>
 
@@ -129,12 +130,18 @@ TEST_F(FrameTest, TypedStepCountsStayInRange) {
     EXPECT_EQ(Frame->edtProgrSteps->value(), c.Steps);
     EXPECT_EQ(Frame->grdSteps->RowCount(), c.Steps + 1);
   }
-  // The arrow keys do not step the count.
+  // Neither the arrow keys nor the wheel step the count, and no arrows show.
   Frame->edtProgrSteps->setValue(20);
   QTest::keyClick(Frame->edtProgrSteps, Qt::Key_Up);
   QTest::keyClick(Frame->edtProgrSteps, Qt::Key_Down);
   QTest::keyClick(Frame->edtProgrSteps, Qt::Key_Down);
+  const QPointF centre = QRectF(Frame->edtProgrSteps->rect()).center();
+  QWheelEvent wheel(centre, Frame->edtProgrSteps->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Frame->edtProgrSteps, &wheel);
   EXPECT_EQ(Frame->edtProgrSteps->value(), 20);
+  EXPECT_EQ(Frame->grdSteps->RowCount(), 21);
+  EXPECT_EQ(Frame->edtProgrSteps->buttonSymbols(), QAbstractSpinBox::NoButtons);
 }
 
 TEST_F(FrameTest, FinishedStakeEdits) {
