@@ -75,9 +75,11 @@ TWndBounds ReadBounds(const TIniFile &Ini, const QString &Section) {
           ReadCoordinate(Ini, Section, keyWidth), ReadCoordinate(Ini, Section, keyHeight)};
 }
 
-void WriteBounds(TIniFile &Ini, const QString &Section, const QRect &Bounds) {
-  Ini.WriteInteger(Section, keyLeft, Bounds.left());
-  Ini.WriteInteger(Section, keyTop, Bounds.top());
+void WriteBounds(TIniFile &Ini, const QString &Section, const QRect &Bounds, bool Placed = true) {
+  if (Placed) {
+    Ini.WriteInteger(Section, keyLeft, Bounds.left());
+    Ini.WriteInteger(Section, keyTop, Bounds.top());
+  }
   Ini.WriteInteger(Section, keyWidth, Bounds.width());
   Ini.WriteInteger(Section, keyHeight, Bounds.height());
 }
@@ -233,7 +235,7 @@ void TProjFile::MainWndStateSave() {
   UpdateIniFile(FDataFile, [&](TIniFile &Ini) {
     // Maximized: the bounds keep those of an earlier save, the place to return to.
     Ini.WriteBool(secMainWnd, keyMax, placement.Maximized);
-    if (!placement.Maximized) WriteBounds(Ini, secMainWnd, placement.Bounds);
+    if (!placement.Maximized) WriteBounds(Ini, secMainWnd, placement.Bounds, placement.Placed);
   });
 }
 

@@ -34,6 +34,9 @@ struct TWndPlacement {
   bool Minimized = false;
   QRect Bounds;   // frame position and outer size of the normal (restored) geometry
   QSize MinSize;  // the smallest outer size the window accepts
+  // False for a window never shown nor moved: its position is none the window
+  // system gave, so it is not saved (the next start lets the system place it).
+  bool Placed = true;
 };
 
 // Height of the strip at the top of a window that must lie on a screen for the

@@ -99,6 +99,7 @@ TWndPlacement ReadWndPlacement(const QWidget &Window, bool MaximizedBeforeMinimi
   if (!normal.isValid()) normal = Window.geometry();
   p.Bounds = normal.marginsAdded(m);
   p.MinSize = Outer(Window.minimumSize().expandedTo(Window.minimumSizeHint()), m);
+  p.Placed = Window.testAttribute(Qt::WA_Moved) || Window.testAttribute(Qt::WA_WState_Created);
   return p;
 }
 

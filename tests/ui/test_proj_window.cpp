@@ -124,6 +124,7 @@ TEST_F(ProjWindow, FrameKnownOnlyOnceShown) {
 // minimized window writes its normal bounds.
 TEST_F(ProjWindow, MaximizedAndMinimized) {
   Start();
+  w->move(100, 80);  // placed, so that its position is saved from the start
   const QRect client = w->geometry();
   bool canClose = true;
   w->FormCloseQuery(canClose);
