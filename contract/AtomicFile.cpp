@@ -97,6 +97,9 @@ Rovcore::TAtomicFile::TAtomicFile(const QString &FileName)
       if (::stat(s.Target.constData(), &st) != 0) Fail();
     }
     if (!S_ISREG(st.st_mode)) Fail();
+    // The rename needs only the folder's permission; a file its owner made
+    // read-only must still refuse the save, as writing it in place would.
+    if (::access(s.Target.constData(), W_OK) != 0) Fail();
     exists = true;
   } else if (errno != ENOENT) {
     Fail();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -163,6 +164,41 @@ TEST_F(AtomicFile, FailedSavesLeaveTheOldFile) {
   struct stat st {};
   ASSERT_EQ(::lstat(QFile::encodeName(Path("fifo")).constData(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+}
+
+// A file made read-only refuses the save although its folder would let a
+// rename replace it. Root may write any file, so the check runs as an ordinary
+// user in a child process when the tests run as root.
+TEST_F(AtomicFile, AReadOnlyFileRefusesTheSave) {
+  ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0777), 0);
+  const QString path = Path("locked.ini");
+  WriteBytes(path, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+  const auto attempt = [&path]() -> int {
+    try {
+      Rovcore::WriteFileAtomic(path, "new");
+      return 1;
+    } catch (const EFileWriteError &) {
+      return 0;
+    }
+  };
+  if (::geteuid() != 0) {
+    EXPECT_EQ(attempt(), 0);
+  } else {
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      ::_exit(attempt());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the read-only file was replaced; 2: no ordinary user";
+  }
+  EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+  EXPECT_EQ(Entries(Dir.path()), QStringList{QStringLiteral("locked.ini")});
 }
 
 // A writer that stops part-way (an exception of its own) or never commits.
