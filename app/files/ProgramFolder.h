@@ -9,6 +9,14 @@
 
 QString ProgramFolder();
 
+// Empty when the program folder can be used, else the reason to show: a folder
+// whose name holds bytes that are no text in the system's encoding cannot be
+// named back, so no file beside the program could be reached (Qt would give an
+// empty folder, and the files would land in the root folder).
+QString ProgramFolderProblem();
+// The same test for a folder's name as the system stores it.
+QString FolderNameProblem(const QByteArray &Folder);
+
 // Replaces the program folder until called again; a '/' is added when missing.
 // An empty text goes back to the program file's folder. Returns the replacement
 // that was in effect before (empty when none).

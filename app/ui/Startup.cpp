@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "ExceptionDisplay.h"
 #include "ProcessRandom.h"
+#include "ProgramFolder.h"
 #include "ProjFile.h"
 #include "RovantaApplication.h"
 #include "Strings.h"
@@ -88,6 +89,13 @@ int RunRovanta(TRovantaApplication &App, const QStringList &Arguments, const TSt
   // its own, which needs no registration.
   Rovcore::Randomize();
   SetUpApplication(App);
+  // Every file of the program lies beside it: without a usable folder name,
+  // nothing is read or written anywhere else.
+  if (const QString problem = ProgramFolderProblem(); !problem.isEmpty()) {
+    ShowErrorBoxNow({untStrings::rsUnknownError, problem});
+    Rovcore::ResetYieldHook();
+    return 1;
+  }
 
   int rc = 0;
   {

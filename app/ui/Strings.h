@@ -113,6 +113,9 @@ inline const QString rsMainTitle = QStringLiteral("Rovanta (version %s) [Setting
 inline const QString rsDefaultSettings = QStringLiteral("DEFAULT");
 inline const QString rsAboutVersion = QStringLiteral("<b>Rovanta</b> Version %s");
 inline const QString rsUnknownError = QStringLiteral("An unknown error occurred");
+inline const QString rsProgramFolderUnreadable = QStringLiteral(
+    "The name of the program's folder cannot be read: %s. Move the program to a folder whose "
+    "name is plain text.");
 inline const QString rsBsNotFound = QStringLiteral("Bet System Datafile not found");
 inline const QString rsBsCannotLoad = QStringLiteral("Can not load Bet System Datafile");
 inline const QString rsBsUnknownVersion = QStringLiteral("Unknown Version of Bet System Datafile");

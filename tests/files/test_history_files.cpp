@@ -52,6 +52,28 @@ TEST(ProgramFolder, EndsWithASlashAndFollowsTheOverride) {
   EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
 
+// A folder name that is no text in the system's encoding cannot be named back:
+// the program refuses to start rather than use the root folder.
+TEST(ProgramFolder, NamesThatCannotBeReadBackAreAProblem) {
+  struct Case {
+    QByteArray Folder;
+    bool Problem;
+  };
+  const Case cases[] = {
+      {"/opt/rovanta", false},   {"/home/anna/Spiele/Rouletté", false},  // UTF-8 is text
+      {"/tmp/audit-\xE9", true},                                         // a Latin-1 byte
+      {"/tmp/\xFF\xFE", true},   {"", true},
+  };
+  for (const Case &c : cases) {
+    const QString problem = FolderNameProblem(c.Folder);
+    EXPECT_EQ(!problem.isEmpty(), c.Problem) << c.Folder.toStdString();
+    if (c.Problem) {
+      EXPECT_TRUE(problem.startsWith(QStringLiteral("The name of the program's folder cannot be read: ")));
+    }
+  }
+  EXPECT_EQ(ProgramFolderProblem(), QString());  // the test program's own folder
+}
+
 TEST(ProgramFolder, WithoutApplicationIsTheRunningProgramsFolder) {
   const QString folder = ProgramFolder();
   ASSERT_TRUE(folder.endsWith(QLatin1Char('/')));
