@@ -2,6 +2,7 @@
 
 #include "NumberFormat.h"
 #include "ProcessRandom.h"
+#include "SimulatorText.h"
 #include "Strings.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
@@ -27,8 +28,9 @@ EBetSystemUnavailable::EBetSystemUnavailable()
 
 bool TSimulation::RefusesEmptySeries(ISimulationHost &Host) {
   if (Host.RngText() != untStrings::rsGenManual) return false;
-  Host.CheckManualSeries();
-  return Host.ManualSeriesLines().isEmpty();
+  // No cleaning here: it lets the user act while START is still START, and a
+  // refused series keeps the typed text for the user to correct.
+  return !HasManualSpin(Host.ManualSeriesLines());
 }
 
 void TSimulation::Start() {

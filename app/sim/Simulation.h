@@ -33,8 +33,8 @@ class TSimulation {
   TSimulation &operator=(const TSimulation &) = delete;
 
   // A typed series that holds no valid spin after cleaning gives a run of no
-  // spin at all: START refuses it. True when the host's choice is such a series
-  // (the check cleans the typed series, as START would).
+  // spin at all: START refuses it. True when the host's choice is such a series;
+  // the check neither cleans the text nor lets the user interface run.
   static bool RefusesEmptySeries(ISimulationHost &Host);
 
   void Start();

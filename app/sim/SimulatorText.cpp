@@ -1,6 +1,7 @@
 #include "SimulatorText.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "NumberFormat.h"
 #include "UiYield.h"
@@ -45,15 +46,25 @@ QStringList SplitLines(const QString &Text) {
 
 }  // namespace
 
+// The spin a typed line stands for, -1 for none.
+int32_t ManualSpin(const QString &Line) {
+  const int32_t value = Rovcore::StrToIntDef(TrimControls(Line).toString(), -1);
+  return value >= 0 && value <= 36 ? value : -1;
+}
+
 QString CheckManualSeriesText(const QString &Text) {
   QStringList lines = SplitLines(Text);
   for (qsizetype i = lines.size() - 1; i >= 0; --i) {
     Rovcore::ProcessMessages();
-    const int32_t value = Rovcore::StrToIntDef(TrimControls(lines[i]).toString(), -1);
-    if (value < 0 || value > 36)
+    const int32_t value = ManualSpin(lines[i]);
+    if (value < 0)
       lines.removeAt(i);
     else
       lines[i] = QString::number(value);
   }
   return lines.join(QLatin1Char('\n'));
+}
+
+bool HasManualSpin(const QStringList &Lines) {
+  return std::any_of(Lines.begin(), Lines.end(), [](const QString &Line) { return ManualSpin(Line) >= 0; });
 }

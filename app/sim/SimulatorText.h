@@ -3,6 +3,7 @@
 // Texts of the simulator window's settings tab.
 
 #include <QString>
+#include <QStringList>
 
 // A group of the forecast-parameter tree: its caption, bold, dark blue, 10 points.
 QString HtmlGroupCaption(const QString &Text);
@@ -15,3 +16,6 @@ QString HtmlParamLine(const QString &Caption, const QString &Value);
 // written as plain numbers. The result has one number per line, separated by
 // "\n", with no line break at the end.
 QString CheckManualSeriesText(const QString &Text);
+// Whether cleaning would keep any line: the same rule, without letting the user
+// interface run and without changing the text.
+bool HasManualSpin(const QStringList &Lines);

@@ -29,6 +29,7 @@
 #include "GroupPanel.h"
 #include "HtmlRender.h"
 #include "MessageDialog.h"
+#include "ModalWait.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
 #include "PostedMessage.h"
@@ -746,7 +747,11 @@ void TfrmSimulator::tmrStopTimer() {
   if (FSimulation) FSimulation->SetCanFree(true);
   SetState(symStopped);
   FlushDisplay();
-  if (FNeedClose) close();
+  // The close frees the bet system's run-time frame: never under its own dialog.
+  if (FNeedClose)
+    RunWhenNoModalDialog(this, [this] {
+      if (FNeedClose && isVisible()) close();
+    });
 }
 
 void TfrmSimulator::btnRecalcClick() {
@@ -783,6 +788,8 @@ void TfrmSimulator::btnResExportClick() {
   if (!FSimulation || FReplayHold > 0) return;
   QString fileName;
   if (!ExecuteFileDialog(this, ExportDialogOptions(), fileName) || fileName.isEmpty()) return;
+  // The dialog ran its own event loop: the run may be gone or replaying now.
+  if (!FSimulation || FReplayHold > 0) return;
   {
     TRunCall call(*this);
     try {

@@ -35,6 +35,7 @@
 #include "History.h"
 #include "HistoryManagerPage.h"
 #include "MainSkin.h"
+#include "ModalWait.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
 #include "PlayMessageBox.h"
@@ -929,9 +930,13 @@ void TfrmMain::btnStartTestClick() {
 void TfrmMain::SimulatorClosed() {
   SetSimulatorShowing(false);
   SetState(stStopped);
+  // The close that waited for the simulator frees the bet system: never inside
+  // a dialog of the bet system's own frame.
   if (std::exchange(FCloseAfterSimulator, false))
     QTimer::singleShot(0, this, [this] {
-      if (!FClosed) close();
+      RunWhenNoModalDialog(this, [this] {
+        if (!FClosed) close();
+      });
     });
 }
 

@@ -282,12 +282,18 @@ TEST(Simulation, AnEmptyTypedSeriesIsRefused) {
       {"Simple RNG", {}, false},
       {"Mersenne Twister", {}, false},
   };
+  // The check lets nothing run (a second START could come in) and keeps the text.
+  int yields = 0;
+  Rovcore::SetYieldHook([](void *Count) { ++*static_cast<int *>(Count); }, &yields);
   for (const Case &c : cases) {
     TFakeSimHost host;
     host.Rng = QString::fromUtf8(c.rng);
     host.Manual = c.lines;
     EXPECT_EQ(TSimulation::RefusesEmptySeries(host), c.refused) << c.rng << " " << c.lines.size();
+    EXPECT_EQ(host.Manual, c.lines);
   }
+  Rovcore::ResetYieldHook();
+  EXPECT_EQ(yields, 0);
 }
 
 TEST(Simulation, MersenneSeriesIsSeededByOneDrawOfTheProcessGenerator) {

@@ -1,6 +1,7 @@
 // The simulator window driven as a user drives it, offscreen.
 
 #include <QAbstractItemModelTester>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "AtomicFile.h"
@@ -215,6 +218,58 @@ TEST(SimulatorWindow, CloseDuringARunIsRefusedThenDoneByTheTimer) {
   EXPECT_EQ(f.bets.FreeRunTime, 1);
   // A notification that comes with no run is ignored.
   f.w->WMForecastReady();
+}
+
+// The stop timer's close frees the bet system's run-time frame: while a dialog
+// (the frame's own file dialog, say) runs its loop, the close waits for it.
+TEST(SimulatorWindow, TheTimersCloseWaitsForAnOpenDialog) {
+  TWindowFixture f;
+  f.Open();
+  f.UseSimpleRng(400);
+  f.w->btnStart->click();
+  f.queue.Pump(5);
+  ASSERT_FALSE(f.w->close());
+  QDialog dialog(f.w.get());
+  bool visibleInside = false;
+  int closedInside = -1;
+  QTimer::singleShot(0, &dialog, [&] {
+    f.FireStopTimer();
+    QCoreApplication::processEvents();
+    visibleInside = f.w->isVisible();
+    closedInside = f.closedSignals;
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_TRUE(visibleInside);
+  EXPECT_EQ(closedInside, 0);
+  for (int i = 0; i < 200 && f.closedSignals == 0; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
+  EXPECT_EQ(f.closedSignals, 1);
+  EXPECT_FALSE(f.w->isVisible());
+  EXPECT_EQ(f.bets.FreeRunTime, 1);
+}
+
+// The export's dialog runs its own loop: when the run is gone on its return (a
+// close waited for it), nothing is written and nothing breaks.
+TEST(SimulatorWindowExport, ARunGoneWhileTheDialogWasOpenWritesNothing) {
+  TWindowFixture f;
+  QTemporaryDir dir;
+  f.Open();
+  f.TypeSeries({17, 5});
+  f.RunToEnd();
+  f.FireStopTimer();
+  f.saveAs = dir.filePath(QStringLiteral("gone.csv"));
+  TFileDialogSinkOverride closing([&f](const TFileDialogOptions &, QString &FileName) {
+    f.w->close();
+    FileName = f.saveAs;
+    return true;
+  });
+  f.w->btnResExport->click();
+  EXPECT_EQ(f.w->Simulation(), nullptr);
+  EXPECT_FALSE(QFile::exists(f.saveAs));
+  EXPECT_TRUE(f.messages.empty());
 }
 
 TEST(SimulatorWindow, ReopeningClearsTheResultsButKeepsTheStatisticsUntilStart) {
@@ -651,7 +706,7 @@ TEST(SimulatorWindow, AnEmptyTypedSeriesIsRefusedAtStart) {
   EXPECT_EQ(f.w->State(), symNotStarted);
   ASSERT_EQ(f.messages.size(), 1u);
   EXPECT_EQ(f.messages[0].Text, untStrings::rsEmptyManualSeries);
-  EXPECT_TRUE(f.w->memManualSpinsMemo->toPlainText().isEmpty());
+  EXPECT_EQ(f.w->memManualSpinsMemo->toPlainText(), QStringLiteral("x\n40"));  // left to correct
 }
 
 // --- Export.

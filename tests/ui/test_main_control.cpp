@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -264,6 +266,44 @@ TEST_F(MainControl, CloseWhileARunStopsIsDeferred) {
   QCoreApplication::processEvents();  // the repeated close
   EXPECT_TRUE(w->IsClosed());
   EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(TestLog(), QStringLiteral("Good:free1;Good:destroy;Good:unload;"));
+}
+
+// The repeated close frees and unloads the bet system: when the simulator closes
+// while a dialog runs its loop (the bet system's own file dialog, say), the
+// close waits until that dialog is gone.
+TEST_F(MainControl, TheRepeatedCloseWaitsForAnOpenDialog) {
+  AddSimulator();
+  Select(QStringLiteral("Good"));
+  SmallTest();
+  w->show();
+  w->btnStartTest->click();
+  sim->btnStartClick();
+  ASSERT_NE(sim->Simulation(), nullptr);
+  ASSERT_FALSE(w->close());
+  ClearTestLog();
+
+  QDialog dialog(w.get());
+  QString logInside = QStringLiteral("?");
+  bool closedInside = true, simulatorInside = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    sim->tmrStopTimer();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    closedInside = w->IsClosed();
+    simulatorInside = sim->isVisible();
+    logInside = TestLog();
+    dialog.reject();
+  });
+  dialog.exec();
+  // Under the dialog nothing is freed: not the simulator's frame, not the bet system.
+  EXPECT_FALSE(closedInside);
+  EXPECT_TRUE(simulatorInside);
+  EXPECT_EQ(logInside, QString());
+  for (int i = 0; i < 200 && !w->IsClosed(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
+  EXPECT_TRUE(w->IsClosed());
   EXPECT_EQ(TestLog(), QStringLiteral("Good:free1;Good:destroy;Good:unload;"));
 }
 
