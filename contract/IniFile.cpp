@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "NumberFormat.h"
@@ -25,7 +26,7 @@ enum TOpKind : int { opWrite, opEraseSection, opDeleteKey };
 
 struct TLine {
   QByteArray Raw;  // the line as it is in the file, without its line end
-  QByteArray Eol;  // "\r\n", "\n", or empty for a last line without one
+  QByteArray Eol;  // "\r\n", "\n", "\r", or empty for a last line without one
   TLineKind Kind = lkOther;
   QString Name;   // section or key name
   QString Value;  // a key's value
@@ -66,6 +67,24 @@ QString Decode(const QByteArray &Raw) {
   return text;
 }
 
+// A value whose blanks at either end reading would drop, or that reading would
+// take for a quoted one, is written in double quotes; reading takes one pair of
+// matching quotes off, as the platform's own INI reader does.
+bool IsQuote(QChar C) { return C == QLatin1Char('"') || C == QLatin1Char('\''); }
+
+QString Unquoted(const QString &Value) {
+  if (Value.size() >= 2 && IsQuote(Value.front()) && Value.back() == Value.front())
+    return Value.mid(1, Value.size() - 2);
+  return Value;
+}
+
+QString Quoted(const QString &Value) {
+  if (Value.isEmpty()) return Value;
+  const bool blankEnd = Value.front().isSpace() || Value.back().isSpace();
+  const bool looksQuoted = Value.size() >= 2 && IsQuote(Value.front()) && Value.back() == Value.front();
+  return blankEnd || looksQuoted ? QLatin1Char('"') + Value + QLatin1Char('"') : Value;
+}
+
 void Classify(TLine &Line) {
   const QString text = Decode(Line.Raw).trimmed();
   Line.Kind = lkOther;
@@ -85,7 +104,7 @@ void Classify(TLine &Line) {
   Line.Name = text.left(eq).trimmed();
   if (Line.Name.isEmpty()) return;
   Line.Kind = lkKey;
-  Line.Value = text.mid(eq + 1).trimmed();
+  Line.Value = Unquoted(text.mid(eq + 1).trimmed());
 }
 
 TText Parse(QByteArray Bytes) {
@@ -94,20 +113,22 @@ TText Parse(QByteArray Bytes) {
     text.Bom = true;
     Bytes.remove(0, 3);
   }
-  const qsizetype firstLf = Bytes.indexOf('\n');
-  if (firstLf >= 0) text.Eol = firstLf > 0 && Bytes.at(firstLf - 1) == '\r' ? "\r\n" : "\n";
+  // Lines end with CR LF, LF or a lone CR (older Mac files); each line keeps its
+  // own end, and new lines take the first line's.
+  bool firstEnd = true;
   qsizetype start = 0;
   while (start < Bytes.size()) {
-    qsizetype lf = Bytes.indexOf('\n', start);
+    qsizetype end = start;
+    while (end < Bytes.size() && Bytes.at(end) != '\n' && Bytes.at(end) != '\r') ++end;
     TLine line;
-    if (lf < 0) {
-      line.Raw = Bytes.mid(start);
-      start = Bytes.size();
+    line.Raw = Bytes.mid(start, end - start);
+    if (end < Bytes.size()) {
+      const bool crlf = Bytes.at(end) == '\r' && end + 1 < Bytes.size() && Bytes.at(end + 1) == '\n';
+      line.Eol = crlf ? QByteArrayLiteral("\r\n") : Bytes.mid(end, 1);
+      if (std::exchange(firstEnd, false)) text.Eol = line.Eol;
+      start = end + line.Eol.size();
     } else {
-      const bool cr = lf > start && Bytes.at(lf - 1) == '\r';
-      line.Raw = Bytes.mid(start, lf - start - (cr ? 1 : 0));
-      line.Eol = cr ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-      start = lf + 1;
+      start = end;
     }
     Classify(line);
     text.Lines.push_back(std::move(line));
@@ -202,7 +223,7 @@ void InsertLine(TText &Text, size_t At, TLine Line) {
 void Apply(TText &Text, const TOp &Op) {
   switch (Op.Kind) {
     case opWrite: {
-      const QString content = Op.Ident + QLatin1Char('=') + Op.Value;
+      const QString content = Op.Ident + QLatin1Char('=') + Quoted(Op.Value);
       const TSectionIndex &index = IndexOf(Text, Op.Section);
       if (index.Header < 0) {
         InsertLine(Text, Text.Lines.size(),
@@ -216,7 +237,7 @@ void Apply(TText &Text, const TOp &Op) {
         TLine &line = Text.Lines[size_t(*it)];
         if (line.Value == Op.Value) return;
         // The key keeps its spelling in the file; only the value changes.
-        TLine replaced = MakeLine(line.Name + QLatin1Char('=') + Op.Value, line.Eol);
+        TLine replaced = MakeLine(line.Name + QLatin1Char('=') + Quoted(Op.Value), line.Eol);
         line = std::move(replaced);
         return;
       }

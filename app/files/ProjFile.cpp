@@ -211,7 +211,10 @@ TProjFile::~TProjFile() {
 }
 
 bool TProjFile::Close() {
-  const QString name = FFileName;
+  // A name with a line break cannot stand on one line of the data file: the next
+  // start takes the defaults, as for a file that is gone, and the close goes on.
+  const bool storable = !FFileName.contains(QLatin1Char('\n')) && !FFileName.contains(QLatin1Char('\r'));
+  const QString name = storable ? FFileName : QString();
   UpdateIniFile(FDataFile, [&](TIniFile &Ini) { Ini.WriteString(secMain, keyCurProj, name); });
   FCurProjWritten = name;
   return true;

@@ -215,6 +215,15 @@ TEST_F(IniFile, LineEndsAndEditsTable) {
        [&](TIniFile &i) { i.WriteString(a, k, QStringLiteral("1")); }, "[A]\nk = 1\n"},
       {"erase on a missing file creates none", "<none>", [&](TIniFile &i) { i.EraseSection(a); },
        "<missing>"},
+      {"CR-only file: lines found, ends kept", "[A]\rk=1\r[B]\rx=2\r",
+       [&](TIniFile &i) { i.WriteInteger(a, k, 5); }, "[A]\rk=5\r[B]\rx=2\r"},
+      {"CR-only file: a new key takes its line end", "[A]\rk=1\r",
+       [&](TIniFile &i) { i.WriteInteger(a, n, 2); }, "[A]\rk=1\rn=2\r"},
+      {"blanks at the ends are kept in quotes", "<none>",
+       [&](TIniFile &i) { i.WriteString(a, k, QStringLiteral("/home/u/my.rv3 ")); },
+       "[A]\r\nk=\"/home/u/my.rv3 \"\r\n"},
+      {"a value that looks quoted keeps its quotes", "<none>",
+       [&](TIniFile &i) { i.WriteString(a, k, QStringLiteral("'x'")); }, "[A]\r\nk=\"'x'\"\r\n"},
   };
   int index = 0;
   for (const Case &c : cases) {
@@ -228,6 +237,34 @@ TEST_F(IniFile, LineEndsAndEditsTable) {
   WriteBytes(Path("latin.ini"), "[A]\nc=caf\xE9\n");
   EXPECT_EQ(TIniFile(Path("latin.ini")).ReadString(a, QStringLiteral("c"), QString()),
             QStringLiteral("caf\u00e9"));
+}
+
+// What is written reads back as the same text, blanks and quotes included.
+TEST_F(IniFile, ValuesReadBackAsWritten) {
+  const QString a = QStringLiteral("A"), k = QStringLiteral("k");
+  const QString values[] = {QStringLiteral("plain"), QStringLiteral(" lead"),     QStringLiteral("trail\t"),
+                            QStringLiteral("\"q\""), QStringLiteral("'s'"),       QStringLiteral("\""),
+                            QStringLiteral("\"\""),  QStringLiteral("a \"b\" c"), QString()};
+  for (const QString &v : values) {
+    const QString path = Path("round.ini");
+    QFile::remove(path);
+    {
+      TIniFile ini(path);
+      ini.WriteString(a, k, v);
+      ini.UpdateFile();
+      EXPECT_EQ(ini.ReadString(a, k, QStringLiteral("?")), v) << v.toStdString();
+    }
+    EXPECT_EQ(TIniFile(path).ReadString(a, k, QStringLiteral("?")), v) << v.toStdString();
+  }
+  // Files written elsewhere: one pair of matching quotes is taken off.
+  WriteBytes(Path("quoted.ini"), "[A]\nd=\"x y\"\ns='z'\nm=\"w'\n");
+  const TIniFile quoted(Path("quoted.ini"));
+  EXPECT_EQ(quoted.ReadString(a, QStringLiteral("d"), QString()), QStringLiteral("x y"));
+  EXPECT_EQ(quoted.ReadString(a, QStringLiteral("s"), QString()), QStringLiteral("z"));
+  EXPECT_EQ(quoted.ReadString(a, QStringLiteral("m"), QString()), QStringLiteral("\"w'"));
+  // A CR-only file reads line by line.
+  WriteBytes(Path("cr.ini"), "[A]\rk=7\r");
+  EXPECT_EQ(TIniFile(Path("cr.ini")).ReadInteger(a, k, 0), 7);
 }
 
 TEST_F(IniFile, WritesWithoutUpdateFileAreDropped) {

@@ -593,6 +593,31 @@ TEST_F(SettingsFiles, CurProjDuringTheRunAndAfterClose) {
   EXPECT_EQ(Read(DataFile()), "[Main]\r\nCurProj=" + f.toUtf8() + "\r\n");
 }
 
+// Names the file system allows but a data-file line cannot hold as they are: a
+// line break is recorded as no name (the next start takes the defaults) and never
+// blocks a close or the next open; blanks at the end come back unchanged.
+TEST_F(SettingsFiles, CurProjForUnusualNames) {
+  struct Case {
+    const char *Name;
+    const char *Recorded;  // nullptr: the name itself
+  };
+  const Case cases[] = {{"a\nb.rv3", ""}, {"c\rd.rv3", ""}, {"blank at the end.rv3 ", nullptr}};
+  for (const Case &c : cases) {
+    const QString f = Root() + QString::fromUtf8(c.Name);
+    Write(f, "[PLAYSETTINGS]\r\nTablesCnt=5000\r\n");
+    store->OpenAs(f);
+    EXPECT_EQ(host.Play.TablesCnt, 5000) << c.Name;
+    store->OpenAs(QString());  // the next open closes the unusual one first
+    store->OpenAs(f);
+    EXPECT_TRUE(store->Close()) << c.Name;
+    const QString recorded = c.Recorded ? QString::fromUtf8(c.Recorded) : f;
+    EXPECT_EQ(TIniFile(DataFile())
+                  .ReadString(QStringLiteral("Main"), QStringLiteral("CurProj"), QStringLiteral("?")),
+              recorded)
+        << c.Name;
+  }
+}
+
 // --- Screen fit.
 
 TEST(ScreenFit, Cases) {
