@@ -54,7 +54,6 @@ QString BaseOf(const QString &Name) {
   return dot < 0 ? Name : Name.left(dot);
 }
 
-const QString HrvExt = QStringLiteral(".hrv");
 const QString TxtExt = QStringLiteral(".txt");
 
 }  // namespace
@@ -140,7 +139,7 @@ int32_t THistoryManager::IndexOfBrowsed() const {
   if (FCurHistFileBrowsing.isEmpty()) return -1;
   const QString folder = HistoryFolder();
   for (int32_t i = 0; i < int32_t(FItems.size()); ++i) {
-    if (folder + BaseOf(FItems[i]) == FCurHistFileBrowsing) return i;
+    if (folder + FItems[i] == FCurHistFileBrowsing + FCurHistFileExt) return i;
   }
   return -1;
 }
@@ -148,15 +147,17 @@ int32_t THistoryManager::IndexOfBrowsed() const {
 QString THistoryManager::Choose(int32_t Index) {
   if (Index < 0 || Index >= int32_t(FItems.size())) return {};
   const QString folder = HistoryFolder();
-  const QString base = BaseOf(FItems[Index]);
-  if (!IsRegularFile(folder + base + HrvExt)) {
+  const QString name = FItems[Index];
+  if (!IsRegularFile(folder + name)) {
     FSelected = IndexOfBrowsed();
     return {};
   }
   FSelected = Index;
+  const QString base = BaseOf(name);
   FCurHistFileBrowsing = folder + base;
-  FContent = Rovcore::Format(untStrings::rsFileContents, {base + HrvExt}) + QLatin1Char('\n') +
-             SpinsText(2000, base + HrvExt);
+  // The list takes ".hrv" in any case; the file is reached by its own spelling.
+  FCurHistFileExt = name.mid(base.size());
+  FContent = Rovcore::Format(untStrings::rsFileContents, {name}) + QLatin1Char('\n') + SpinsText(2000, name);
   // Emptied first: a comment that cannot be read must not stay in the box, where
   // "Save comments" would write it into this file's comment.
   FComment.clear();
@@ -180,7 +181,7 @@ QString THistoryManager::Choose(int32_t Index) {
 
 QString THistoryManager::SaveComments() {
   if (FCurHistFileBrowsing.isEmpty() || FComment.isEmpty()) return {};
-  if (!IsRegularFile(FCurHistFileBrowsing + HrvExt)) return {};
+  if (!IsRegularFile(FCurHistFileBrowsing + FCurHistFileExt)) return {};
   try {
     Rovcore::WriteFileAtomic(FCurHistFileBrowsing + TxtExt, EncodeComment(FComment, FCommentEncoding));
   } catch (const Rovcore::EFileError &e) {
@@ -191,7 +192,7 @@ QString THistoryManager::SaveComments() {
 
 void THistoryManager::DeleteFile() {
   if (!FCurHistFileBrowsing.isEmpty()) {
-    const QString hrv = FCurHistFileBrowsing + HrvExt;
+    const QString hrv = FCurHistFileBrowsing + FCurHistFileExt;
     const QString txt = FCurHistFileBrowsing + TxtExt;
     if (IsRegularFile(hrv) && !HistoryFileInUse(hrv) && QFile::remove(hrv) && IsRegularFile(txt)) {
       QFile::remove(txt);

@@ -77,6 +77,7 @@ class THistoryManager {
   QStringList FItems;
   int32_t FSelected = -1;
   QString FCurHistFileBrowsing;
+  QString FCurHistFileExt = QStringLiteral(".hrv");  // as the browsed file spells it
   QString FContent;
   QString FComment;
   TCommentEncoding FCommentEncoding = TCommentEncoding::ceSystem;

@@ -322,6 +322,24 @@ TEST_F(HistoryManagerTest, FolderNamedLikeAHistoryFileIsNeverBrowsedOrDeleted) {
   EXPECT_EQ(ReadFile(History() + QStringLiteral("x.txt")), QByteArray("orphan"));
 }
 
+// The list takes ".hrv" in any case: such a file is browsed, commented and
+// deleted by its own spelling.
+TEST_F(HistoryManagerTest, UpperCaseExtensionIsBrowsedCommentedAndDeleted) {
+  WriteSpins(QStringLiteral("2014_01_01_09_07_03.HRV"), {4, 0, 36});
+  THistoryManager m;
+  EXPECT_EQ(ChooseName(m, QStringLiteral("2014_01_01_09_07_03.HRV")), QString());
+  EXPECT_EQ(m.Content(),
+            QStringLiteral("Here are the contents of the file \"2014_01_01_09_07_03.HRV\"\n4 0 36 "));
+  EXPECT_EQ(m.Selected(), 0);
+  m.SetComment(QStringLiteral("old casino"));
+  EXPECT_EQ(m.SaveComments(), QString());
+  EXPECT_EQ(ReadFile(History() + QStringLiteral("2014_01_01_09_07_03.txt")), QByteArray("old casino"));
+  m.DeleteFile();
+  EXPECT_FALSE(QFile::exists(History() + QStringLiteral("2014_01_01_09_07_03.HRV")));
+  EXPECT_FALSE(QFile::exists(History() + QStringLiteral("2014_01_01_09_07_03.txt")));
+  EXPECT_TRUE(m.Items().isEmpty());
+}
+
 TEST_F(HistoryManagerTest, PreviewTextFollowsTheEngineSources) {
   SetManualHistoryTextProvider([] { return QStringLiteral("5 12 40 7"); });
   EXPECT_EQ(SpinsText(10, untStrings::rsHistManual), QStringLiteral("5 12 7 "));
