@@ -9,6 +9,7 @@
 
 #include "ForecastGridModel.h"
 #include "HtmlRender.h"
+#include "TableFinderRules.h"
 
 namespace {
 
@@ -303,6 +304,9 @@ void TForecastGrid::currentChanged(const QModelIndex &Current, const QModelIndex
 void TForecastGrid::resizeEvent(QResizeEvent *Event) {
   QTableView::resizeEvent(Event);
   WriteBack([this] { FGrid->SetControlWidth(width()); });
+  // The waiting and end texts span the grid: a width that becomes known only
+  // now (the window's first showing) widens their column as well.
+  if (FGrid) FitSingleColumn(*FGrid);
 }
 
 void TForecastGrid::SetLook(TGridLook Value) {

@@ -24,6 +24,7 @@ TSkin DefaultSkin() {
       "QLabel[rovRole=\"rowLabel\"] { border: 1px solid #B4BFCE; background: #F7F9FC; }\n"
       "QLineEdit { border: 1px solid #9AA7BA; background: white; padding: 0 2px; }\n"
       "QLineEdit:read-only { background: #F1F3F6; }\n"
+      "QLineEdit:disabled { background: #F1F3F6; color: #8C96A5; }\n"
       // The protection level needs every pixel of its narrow edit for "100%".
       "QLineEdit#edtProtection { padding: 0; }\n"
       "QGroupBox { border: 1px solid #B4BFCE; margin-top: 14px; padding-top: 2px; }\n"
@@ -42,6 +43,13 @@ void ApplySkin(const TSkin &Skin) {
   p.setColor(QPalette::ButtonText, colour(Skin.ButtonText));
   p.setColor(QPalette::Highlight, colour(Skin.Highlight));
   p.setColor(QPalette::HighlightedText, colour(Skin.HighlightedText));
+  // The colours above go to every state; a control that is off must look off,
+  // or a click on it seems to do nothing for no reason.
+  const QColor offText(0x8C, 0x96, 0xA5);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, offText);
+  p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xF1, 0xF3, 0xF6));
+  p.setColor(QPalette::Disabled, QPalette::Button, QColor(0xE6, 0xEA, 0xF0));
   QApplication::setPalette(p);
   if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
     app->setStyleSheet(Skin.StyleSheet);

@@ -5,6 +5,7 @@
 #include "ForecastGrid.h"
 #include "ForecastGridModel.h"
 #include "GridFill.h"
+#include "GridModelView.h"
 #include "PlayTestSupport.h"
 
 namespace {
@@ -158,6 +159,21 @@ TEST_F(ForecastGridTest, FeedsCurrentRowAndWidthToTheModel) {
   Redraw(ForecastRows(5, 4));
   EXPECT_EQ(FGrid.currentIndex().row(), 2);
   EXPECT_EQ(FModel.CurrentRow(), 3);
+}
+
+// The waiting texts span the whole grid: when its width becomes known only as it
+// shows (the play window's first showing), their column widens with it.
+TEST_F(ForecastGridTest, WaitingColumnFollowsTheGridsWidth) {
+  TGridModelView view;
+  TForecastGrid grid;
+  grid.SetGridModel(&view.Grid());
+  view.PrepareGrid();  // before the grid knows its width
+  grid.resize(420, 300);
+  ASSERT_TRUE(ShowAndWait(grid));
+  EXPECT_EQ(view.Grid().ColWidth(0), 415);
+  grid.resize(500, 300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.Grid().ColWidth(0), 495);
 }
 
 TEST_F(ForecastGridTest, LooksByIndex) {

@@ -394,6 +394,20 @@ TEST_F(RespGambling, Answers) {
   EXPECT_FALSE(w.btnClose->isDefault() || w.btnClose->autoDefault());
 }
 
+// A control that is off looks off: its texts are grey, not the skin's text colour.
+TEST(MainSkin, DisabledControlsLookOff) {
+  EnsureApplication();
+  const QPalette before = QApplication::palette();
+  ApplySkin(DefaultSkin());
+  const QPalette p = QApplication::palette();
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    EXPECT_EQ(p.color(QPalette::Active, role), QColor(0x1E, 0x26, 0x33)) << role;
+    EXPECT_EQ(p.color(QPalette::Inactive, role), QColor(0x1E, 0x26, 0x33)) << role;
+    EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role)) << role;
+  }
+  QApplication::setPalette(before);
+}
+
 // Under the program's style and style sheet the captions keep the window's font
 // and fit their buttons: the first and the last coloured pixels of each caption
 // lie inside the button's face.
