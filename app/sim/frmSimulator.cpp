@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyleOptionButton>
@@ -23,6 +24,7 @@
 
 #include "AtomicFile.h"
 #include "CustomBetSystem.h"
+#include "Buttons.h"
 #include "DialogPlacement.h"
 #include "ErrorText.h"
 #include "FileDialog.h"
@@ -111,13 +113,6 @@ class TWrapButton final : public QPushButton {
  private:
   static constexpr int TextMargin = 4;
 };
-
-QPushButton *NewButton(const QString &Name, const QString &Caption, int Width, QWidget *Parent) {
-  auto *button = new QPushButton(Caption, Parent);
-  button->setObjectName(Name);
-  if (Width > 0) button->setFixedWidth(Width);
-  return button;
-}
 
 // The width Html takes in Label's font, margins included.
 int HtmlWidth(const THtmlLabel *Label, const QString &Html) {
@@ -323,6 +318,10 @@ void TfrmSimulator::BuildSettingsPage() {
   auto *treeDelegate = new THtmlDelegate(trwFrcPars);
   treeDelegate->SetMinRowHeight(TreeItemHeight);
   trwFrcPars->setItemDelegate(treeDelegate);
+  // Lines as wide as their texts, reached by the scroll bar rather than cut off.
+  trwFrcPars->header()->setStretchLastSection(false);
+  trwFrcPars->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  trwFrcPars->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   pnlFrcPars->BodyLayout()->addWidget(trwFrcPars);
 
   pnlTesting = new TGroupPanel(QStringLiteral("Testing parameters"), true, splLeft);
@@ -891,6 +890,9 @@ void TfrmSimulator::ClearResults() {
   FResCurPage = 1;
   UpdatePager();
   ClearResultsGrid();
+  // A new showing starts at the grid's first column and row.
+  grdRes->horizontalScrollBar()->setValue(0);
+  grdRes->verticalScrollBar()->setValue(0);
   SetTotalSpins(0);
   ClearRandomGraphs();
   chrtResults->ClearPnL();

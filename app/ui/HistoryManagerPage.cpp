@@ -9,20 +9,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Buttons.h"
 #include "DialogPlacement.h"
 #include "MessageDialog.h"
 #include "Strings.h"
 
 namespace {
-
-QPushButton *NewButton(const QString &Name, const QString &Caption, int Width, QWidget *Parent) {
-  auto *button = new QPushButton(Caption, Parent);
-  button->setObjectName(Name);
-  // At least the caption's own width: the font here may be wider than the one the
-  // widths were chosen for, and a clipped caption reads wrong.
-  button->setFixedWidth(std::max(Width, button->sizeHint().width()));
-  return button;
-}
 
 // A title above Body, in one widget.
 QWidget *Titled(const QString &Title, QWidget *Body, QWidget *Parent) {
