@@ -43,7 +43,7 @@ class TForecastCellDelegate : public THtmlDelegate {
       Painter->setClipRect(Option.rect);
     }
     PaintHtmlCell(*Painter, rect, html, font, Qt::AlignHCenter, Qt::AlignVCenter,
-                  selected ? look.SelectionText : look.Text);
+                  selected ? look.SelectionText : look.Text, selected);
     if (clip) Painter->restore();
   }
 

@@ -325,14 +325,14 @@ qreal THtmlLayout::BlockY(const QRectF &Rect, Qt::Alignment VAlign) const {
 }
 
 void THtmlLayout::Paint(QPainter &Painter, const QRectF &Rect, Qt::Alignment HAlign, Qt::Alignment VAlign,
-                        const QColor &DefaultColor) const {
+                        const QColor &DefaultColor, bool OnlyDefaultColor) const {
   qreal y = BlockY(Rect, VAlign);
   for (const TLine &line : FLines) {
     const qreal x = LineX(line, Rect, HAlign);
     const qreal baseline = y + line.Ascent;
     for (const TFragment &f : line.Fragments) {
       Painter.setFont(f.Font);
-      Painter.setPen(f.Color.isValid() ? f.Color : DefaultColor);
+      Painter.setPen(f.Color.isValid() && !OnlyDefaultColor ? f.Color : DefaultColor);
       Painter.drawText(QPointF(x + f.X, baseline + f.Shift), f.Text);
     }
     y += line.Ascent + line.Descent;
@@ -394,7 +394,8 @@ const THtmlLayout &CachedLayout(const QString &Html, const QFont &Font) {
 }  // namespace
 
 void PaintHtmlCell(QPainter &Painter, const QRectF &Rect, const QString &Html, const QFont &Font,
-                   Qt::Alignment HAlign, Qt::Alignment VAlign, const QColor &DefaultColor) {
+                   Qt::Alignment HAlign, Qt::Alignment VAlign, const QColor &DefaultColor,
+                   bool OnlyDefaultColor) {
   if (Html.isEmpty()) return;
   if (!HasHtmlMarkup(Html)) {
     Painter.setFont(Font);
@@ -405,7 +406,7 @@ void PaintHtmlCell(QPainter &Painter, const QRectF &Rect, const QString &Html, c
         Html);
     return;
   }
-  CachedLayout(Html, Font).Paint(Painter, Rect, HAlign, VAlign, DefaultColor);
+  CachedLayout(Html, Font).Paint(Painter, Rect, HAlign, VAlign, DefaultColor, OnlyDefaultColor);
 }
 
 QSizeF HtmlCellSize(const QString &Html, const QFont &Font) {
@@ -450,7 +451,7 @@ void THtmlDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option,
   Painter->save();
   Painter->setClipRect(Option.rect);
   PaintHtmlCell(*Painter, QRectF(Option.rect).adjusted(CellMargin, 0, -CellMargin, 0), text, font,
-                align & Qt::AlignHorizontal_Mask, Qt::AlignVCenter, color);
+                align & Qt::AlignHorizontal_Mask, Qt::AlignVCenter, color, selected);
   Painter->restore();
 }
 

@@ -64,7 +64,7 @@ class THtmlLayout {
   // Paints inside Rect: each line by its paragraph's alignment (or HAlign), the
   // block vertically by VAlign. Runs without a colour take DefaultColor.
   void Paint(QPainter &Painter, const QRectF &Rect, Qt::Alignment HAlign, Qt::Alignment VAlign,
-             const QColor &DefaultColor) const;
+             const QColor &DefaultColor, bool OnlyDefaultColor = false) const;
   // The link under Pos for the same Rect and alignments; empty when none.
   QString HrefAt(const QPointF &Pos, const QRectF &Rect, Qt::Alignment HAlign, Qt::Alignment VAlign) const;
 
@@ -94,9 +94,11 @@ class THtmlLayout {
 };
 
 // Paints Html in Rect with Font: plain text directly, markup through a
-// process-wide cache of parsed and laid-out texts (GUI thread only).
+// process-wide cache of parsed and laid-out texts (GUI thread only). A selected
+// cell passes OnlyDefaultColor: its own colours could vanish on the selection's.
 void PaintHtmlCell(QPainter &Painter, const QRectF &Rect, const QString &Html, const QFont &Font,
-                   Qt::Alignment HAlign, Qt::Alignment VAlign, const QColor &DefaultColor);
+                   Qt::Alignment HAlign, Qt::Alignment VAlign, const QColor &DefaultColor,
+                   bool OnlyDefaultColor = false);
 // The size Html takes in one line with Font.
 QSizeF HtmlCellSize(const QString &Html, const QFont &Font);
 // Entries the cell cache holds (for checks).

@@ -94,6 +94,30 @@ TEST(HtmlRender, CellsArePaintedInTheirColours) {
   }
 }
 
+// A selected cell is painted in the selection's text colour only: a dark number
+// on a dark selection would vanish.
+TEST(HtmlRender, SelectedCellsTakeOnlyTheDefaultColour) {
+  QImage image(120, 20, QImage::Format_RGB32);
+  image.fill(qRgb(0, 0, 0x80));
+  {
+    QPainter painter(&image);
+    QFont font;
+    font.setPixelSize(14);
+    font.setBold(true);
+    PaintHtmlCell(painter, QRectF(image.rect()), QStringLiteral("<FONT color=\"#000000\"><B>17</B></FONT>"),
+                  font, Qt::AlignLeft, Qt::AlignVCenter, Qt::white, true);
+  }
+  int white = 0, black = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+      white += p == 0xFFFFFF ? 1 : 0;
+      black += p == 0 ? 1 : 0;
+    }
+  EXPECT_GT(white, 5);
+  EXPECT_EQ(black, 0);
+}
+
 TEST(HtmlRender, CacheHoldsEachTextOnce) {
   QImage image(60, 20, QImage::Format_RGB32);
   QPainter painter(&image);
