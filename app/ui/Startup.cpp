@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleFactory>
@@ -75,6 +76,12 @@ void SetUpApplication(TRovantaApplication &App) {
   // main window is hidden for a moment when play stops.
   App.setQuitOnLastWindowClosed(false);
   if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) App.setStyle(fusion);
+  // The windows were laid out for Tahoma 8. Where it is not installed the font
+  // system would take a much wider face and cut captions off; a face of about
+  // its width stands in.
+  QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+  App.setFont(QFont(QStringLiteral("Tahoma"), 8));
   Rovcore::SetCurrentApplication(&App);
   Rovcore::SetCurrentScreen(QGuiApplication::primaryScreen());
   Rovcore::InstallThrottledEventLoopYield();
