@@ -20,16 +20,19 @@ TGroupPanel::TGroupPanel(const QString &Caption, bool RollButton, QWidget *Paren
   layout->setContentsMargins(1, 1, 1, 1);
   layout->setSpacing(0);
 
-  auto *bar = new QWidget(this);
+  FBar = new QWidget(this);
+  QWidget *bar = FBar;
   bar->setProperty("rovRole", QStringLiteral("groupCaption"));
   bar->setAttribute(Qt::WA_StyledBackground);
   bar->setFixedHeight(CaptionHeight);
   auto *barLayout = new QHBoxLayout(bar);
   barLayout->setContentsMargins(6, 0, 2, 0);
   FCaption = new QLabel(Caption, bar);
-  // The bar, not the caption's length, sets the panel's width.
+  // The bar, not the caption's length, sets the panel's width; a caption longer
+  // than the bar wraps and the bar grows for it.
   FCaption->setMinimumWidth(1);
   FCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FCaption->setWordWrap(true);
   FCaption->setProperty("rovRole", QStringLiteral("groupCaptionText"));
   FCaption->installEventFilter(this);
   barLayout->addWidget(FCaption, 1);
@@ -58,11 +61,13 @@ bool TGroupPanel::eventFilter(QObject *Watched, QEvent *Event) {
 }
 
 void TGroupPanel::ShowCaption() {
-  const int room = FCaption->width();
-  const QString shown = FCaption->fontMetrics().elidedText(FCaptionText, Qt::ElideRight, room);
-  FCaption->setText(shown);
-  FCaption->setToolTip(shown == FCaptionText ? QString() : FCaptionText);
+  const int wanted = std::max(CaptionHeight, FCaption->heightForWidth(FCaption->width()) + 4);
+  if (wanted == FBar->maximumHeight()) return;
+  FBar->setFixedHeight(wanted);
+  if (FRolled) setMaximumHeight(RolledHeight());
 }
+
+int TGroupPanel::RolledHeight() const { return FBar->maximumHeight() + 2 + 2 * frameWidth(); }
 
 void TGroupPanel::SetRolled(bool Rolled) {
   if (FRollButton) FRollButton->setArrowType(Rolled ? Qt::DownArrow : Qt::UpArrow);
@@ -74,7 +79,7 @@ void TGroupPanel::SetRolled(bool Rolled) {
   if (Rolled) FUnrolledHeight = index >= 0 ? sizes[index] : height();
   FRolled = Rolled;
   FBody->setVisible(!Rolled);
-  const int rolledHeight = CaptionHeight + 2 + 2 * frameWidth();
+  const int rolledHeight = RolledHeight();
   setMaximumHeight(Rolled ? rolledHeight : QWIDGETSIZE_MAX);
   if (index < 0 || sizes.size() < 2) return;
   const int neighbour = index + 1 < sizes.size() ? index + 1 : index - 1;

@@ -36,11 +36,14 @@ class TGroupPanel : public QFrame {
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
  private:
-  // A caption longer than the bar ends in an ellipsis; the whole text is the tip.
+  // The caption bar's height for the caption's lines at the bar's width.
   void ShowCaption();
+  // The panel's height folded up to its caption bar.
+  int RolledHeight() const;
 
   QString FCaptionText;
   int FUnrolledHeight = 0;
+  QWidget *FBar;
   QLabel *FCaption;
   QToolButton *FRollButton = nullptr;
   QWidget *FBody;

@@ -2,14 +2,14 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
-#include <memory>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <memory>
 
 #include "GroupPanel.h"
 #include "HistoryManagerPage.h"
@@ -87,14 +87,18 @@ TEST_F(HistoryPreviewTest, RollingMovesTheRoomBetweenThePanels) {
   Show(w, 10, untStrings::rsHistManual);
   open = w.bsSkinSplitter1->sizes();
   EXPECT_GE(open[1], 107);  // at least: the memo and the button bar need their room
+  // The long caption wraps whole onto a taller bar rather than being cut off.
   const QLabel *caption = w.pnlHistoryManual->findChild<QLabel *>();
   ASSERT_NE(caption, nullptr);
-  EXPECT_TRUE(caption->text().endsWith(QChar(0x2026))) << caption->text().toStdString();
-  EXPECT_EQ(caption->toolTip(), untStrings::rsHistoryManualCaption);
+  EXPECT_EQ(caption->text(), untStrings::rsHistoryManualCaption);
+  const int line = caption->fontMetrics().height();
+  if (caption->fontMetrics().horizontalAdvance(caption->text()) > caption->width()) {
+    EXPECT_GE(caption->height(), 2 * line) << caption->width();
+  }
 
   Show(w, 10, untStrings::rsHistAutoSome);
   const QList<int> rolled = w.bsSkinSplitter1->sizes();
-  EXPECT_LT(rolled[1], 30);
+  EXPECT_LT(rolled[1], 50);  // the caption bar alone
   EXPECT_EQ(rolled[0] + rolled[1], open[0] + open[1]);
   EXPECT_GT(w.memHistory->height(), 150);
 
@@ -193,7 +197,8 @@ TEST_F(HistoryPreviewTest, Screenshots) {
   for (int i = 0; i < 120; ++i) spins.push_back(uint8_t((i * 7 + 3) % 37));
   WriteSpins(QStringLiteral("2026_12_11_21_14_05.hrv"), spins);
   WriteSpins(QStringLiteral("2026_12_12_10_00_00.hrv"), {7, 0, 32, 5});
-  WriteFile(QStringLiteral("2026_12_11_21_14_05.txt"), QByteArray("Casino evening, table 4.\r\nStopped after 120 spins."));
+  WriteFile(QStringLiteral("2026_12_11_21_14_05.txt"),
+            QByteArray("Casino evening, table 4.\r\nStopped after 120 spins."));
   const auto save = [&](QWidget &W, const char *Name) {
     QApplication::processEvents();
     EXPECT_TRUE(W.grab().save(dir + QLatin1Char('/') + QLatin1String(Name)));
