@@ -81,8 +81,9 @@ TframeSettings::TframeSettings(QWidget *AOwner) : QWidget(AOwner) {
   edtProgrSteps->setFixedWidth(StepsEditWidth);
   lblProgrSteps = new QLabel(QString::fromUtf8(untProgressionTexts::StepsCaption), pnlProgrSteps);
   lblProgrSteps->setObjectName(QStringLiteral("lblProgrSteps"));
-  lblProgrSteps->setFrameShape(QFrame::Panel);
-  lblProgrSteps->setFrameShadow(QFrame::Sunken);
+  // A framed caption; the style's own panel frame stays visible under any palette.
+  lblProgrSteps->setFrameShape(QFrame::StyledPanel);
+  lblProgrSteps->setFrameShadow(QFrame::Plain);
   auto *stepsLayout = new QHBoxLayout(pnlProgrSteps);
   stepsLayout->setContentsMargins(0, 0, 0, 0);
   stepsLayout->setSpacing(0);

@@ -79,6 +79,7 @@ TEST_F(FrameTest, NewFrame) {
   EXPECT_EQ(Frame->edtProgrSteps->minimum(), 1);
   EXPECT_EQ(Frame->edtProgrSteps->maximum(), 1000);
   EXPECT_EQ(Frame->lblProgrSteps->text(), "  The number of progression steps (min=1, max=1000)");
+  EXPECT_GT(Frame->lblProgrSteps->frameWidth(), 0);  // a framed caption
   EXPECT_EQ(Frame->btnSave->text(), "Save Settings");
   EXPECT_EQ(Frame->btnLoad->text(), "Load Settings");
   TStepsGrid *g = Frame->grdSteps;
