@@ -144,6 +144,13 @@ struct TWindowFixture {
     queue.Pump();
     w->FlushDisplay();
   }
+  // A 400-spin run started and five spins into it.
+  void StartARun() {
+    Open();
+    UseSimpleRng(400);
+    w->btnStart->click();
+    queue.Pump(5);
+  }
   // What the stop timer does one second after a stop.
   void FireStopTimer() {
     ASSERT_TRUE(w->tmrStop->isActive());

@@ -9,11 +9,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "AtomicFile.h"
+#include "EventWait.h"
 #include "FailDevice.h"
 #include "GroupPanel.h"
 #include "NumEdit.h"
@@ -200,10 +200,7 @@ TEST(SimulatorWindow, StopThenTimer) {
 
 TEST(SimulatorWindow, CloseDuringARunIsRefusedThenDoneByTheTimer) {
   TWindowFixture f;
-  f.Open();
-  f.UseSimpleRng(400);
-  f.w->btnStart->click();
-  f.queue.Pump(5);
+  f.StartARun();
   EXPECT_FALSE(f.w->close());
   EXPECT_TRUE(f.w->isVisible());
   EXPECT_TRUE(f.w->NeedClose());
@@ -224,10 +221,7 @@ TEST(SimulatorWindow, CloseDuringARunIsRefusedThenDoneByTheTimer) {
 // (the frame's own file dialog, say) runs its loop, the close waits for it.
 TEST(SimulatorWindow, TheTimersCloseWaitsForAnOpenDialog) {
   TWindowFixture f;
-  f.Open();
-  f.UseSimpleRng(400);
-  f.w->btnStart->click();
-  f.queue.Pump(5);
+  f.StartARun();
   ASSERT_FALSE(f.w->close());
   QDialog dialog(f.w.get());
   bool visibleInside = false;
@@ -242,11 +236,7 @@ TEST(SimulatorWindow, TheTimersCloseWaitsForAnOpenDialog) {
   dialog.exec();
   EXPECT_TRUE(visibleInside);
   EXPECT_EQ(closedInside, 0);
-  for (int i = 0; i < 200 && f.closedSignals == 0; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(10);
-  }
-  EXPECT_EQ(f.closedSignals, 1);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return f.closedSignals == 1; }));
   EXPECT_FALSE(f.w->isVisible());
   EXPECT_EQ(f.bets.FreeRunTime, 1);
 }

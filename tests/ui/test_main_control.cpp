@@ -17,7 +17,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +24,7 @@
 #include <stdexcept>
 
 #include "DialogPlacement.h"
+#include "EventWait.h"
 #include "ExceptionDisplay.h"
 #include "FileDialog.h"
 #include "MessageDialog.h"
@@ -69,6 +69,15 @@ class MainControl : public ::testing::Test {
     w->SetSimulatorForm(sim.get());
   }
   // Settings that keep a simulation short.
+  // The simulator shown with the bet system "Good" and a small run started.
+  void StartARun() {
+    AddSimulator();
+    Select(QStringLiteral("Good"));
+    SmallTest();
+    w->show();
+    w->btnStartTest->click();
+    sim->btnStartClick();
+  }
   void SmallTest() {
     w->TablesCnt->SetValue(100);
     w->HistSpinsReal->SetValue(0);
@@ -243,12 +252,7 @@ TEST_F(MainControl, StopTestDuringARunWaitsForTheSimulator) {
 // Closing the program while a run stops: refused, repeated when the simulator
 // has closed; the bet system frees its run-time frame before it is unloaded.
 TEST_F(MainControl, CloseWhileARunStopsIsDeferred) {
-  AddSimulator();
-  Select(QStringLiteral("Good"));
-  SmallTest();
-  w->show();
-  w->btnStartTest->click();
-  sim->btnStartClick();
+  StartARun();
   ASSERT_NE(sim->Simulation(), nullptr);
   ClearTestLog();
 
@@ -273,12 +277,7 @@ TEST_F(MainControl, CloseWhileARunStopsIsDeferred) {
 // while a dialog runs its loop (the bet system's own file dialog, say), the
 // close waits until that dialog is gone.
 TEST_F(MainControl, TheRepeatedCloseWaitsForAnOpenDialog) {
-  AddSimulator();
-  Select(QStringLiteral("Good"));
-  SmallTest();
-  w->show();
-  w->btnStartTest->click();
-  sim->btnStartClick();
+  StartARun();
   ASSERT_NE(sim->Simulation(), nullptr);
   ASSERT_FALSE(w->close());
   ClearTestLog();
@@ -299,11 +298,7 @@ TEST_F(MainControl, TheRepeatedCloseWaitsForAnOpenDialog) {
   EXPECT_FALSE(closedInside);
   EXPECT_TRUE(simulatorInside);
   EXPECT_EQ(logInside, QString());
-  for (int i = 0; i < 200 && !w->IsClosed(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(10);
-  }
-  EXPECT_TRUE(w->IsClosed());
+  EXPECT_TRUE(ProcessEventsUntil([&] { return w->IsClosed(); }));
   EXPECT_EQ(TestLog(), QStringLiteral("Good:free1;Good:destroy;Good:unload;"));
 }
 
