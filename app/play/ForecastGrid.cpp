@@ -280,8 +280,11 @@ void TForecastGrid::Refresh() {
   if (rows > 0 && cols > 0) {
     const int32_t current = std::clamp(FGrid->CurrentRow() - heading, 0, rows - 1);
     if (current + heading != FGrid->CurrentRow()) WriteBack([&] { FGrid->SetCurrentRow(current + heading); });
+    // The waiting and end texts are messages, not rows to pick: none looks selected.
+    const bool messages = GridStateOf(*FGrid) != TGridState::Forecast;
     selectionModel()->setCurrentIndex(FItems->index(current, 0),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                      messages ? QItemSelectionModel::Clear
+                                               : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   updateGeometries();
   verticalScrollBar()->setValue(vertical);

@@ -85,8 +85,14 @@ void TNumber::paintEvent(QPaintEvent *Event) {
 }
 
 void TNumber::enterEvent(QEnterEvent *Event) {
-  SetFontColor(HoverColor);
+  // A disabled table takes no picks: nothing may look pickable.
+  if (isEnabled()) SetFontColor(HoverColor);
   THtmlLabel::enterEvent(Event);
+}
+
+void TNumber::changeEvent(QEvent *Event) {
+  if (Event->type() == QEvent::EnabledChange && !isEnabled()) SetFontColor(TextColor);
+  THtmlLabel::changeEvent(Event);
 }
 
 void TNumber::leaveEvent(QEvent *Event) {

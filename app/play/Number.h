@@ -37,6 +37,7 @@ class TNumber : public THtmlLabel {
   void paintEvent(QPaintEvent *Event) override;
   void enterEvent(QEnterEvent *Event) override;
   void leaveEvent(QEvent *Event) override;
+  void changeEvent(QEvent *Event) override;
   void mousePressEvent(QMouseEvent *Event) override;
   void mouseReleaseEvent(QMouseEvent *Event) override;
   void mouseMoveEvent(QMouseEvent *Event) override;

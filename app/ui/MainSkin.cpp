@@ -21,6 +21,9 @@ TSkin DefaultSkin() {
       "QWidget[rovRole=\"groupCaption\"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
       "stop:0 #5C82B0, stop:1 #3A6EA5); }\n"
       "QLabel[rovRole=\"groupCaptionText\"] { color: white; font-weight: bold; background: transparent; }\n"
+      // A disabled panel says so on its caption too.
+      "QWidget[rovRole=\"groupCaption\"]:disabled { background: #AEB8C6; }\n"
+      "QLabel[rovRole=\"groupCaptionText\"]:disabled { color: #E8ECF1; }\n"
       "QLabel[rovRole=\"rowLabel\"] { border: 1px solid #B4BFCE; background: #F7F9FC; }\n"
       "QLineEdit { border: 1px solid #9AA7BA; background: white; padding: 0 2px; }\n"
       "QLineEdit:read-only { background: #F1F3F6; }\n"

@@ -174,6 +174,8 @@ TEST_F(ForecastGridTest, WaitingColumnFollowsTheGridsWidth) {
   grid.resize(500, 300);
   QCoreApplication::processEvents();
   EXPECT_EQ(view.Grid().ColWidth(0), 495);
+  // Messages, not rows to pick: none looks selected.
+  EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty());
 }
 
 TEST_F(ForecastGridTest, LooksByIndex) {

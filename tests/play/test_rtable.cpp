@@ -68,6 +68,12 @@ TEST(NumberTest, TextColourAndHoverFollowTheNumber) {
   // Leaving always gives white, also when the mouse never entered.
   Hover(&cell, false);
   EXPECT_EQ(cell.FontColor(), White);
+  // A disabled cell takes no picks and shows no hover; disabling ends one.
+  Hover(&cell, true);
+  cell.setEnabled(false);
+  EXPECT_EQ(cell.FontColor(), White);
+  Hover(&cell, true);
+  EXPECT_EQ(cell.FontColor(), White);
 }
 
 TEST(NumberTest, KeepsItsOwnFontAndColours) {
