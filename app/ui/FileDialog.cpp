@@ -32,6 +32,9 @@ QString QtFileFilter(const QString &Filter) {
 void ConfigureFileDialog(QFileDialog &Dialog, const TFileDialogOptions &Options) {
   Dialog.setWindowTitle(Options.Title);
   Dialog.setNameFilter(QtFileFilter(Options.Filter));
+  // The patterns are there for Qt to read; the user sees each description as
+  // the program names it.
+  Dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   Dialog.setDefaultSuffix(Options.DefaultExt);
   Dialog.setAcceptMode(Options.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   Dialog.setFileMode(Options.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -212,7 +212,12 @@ QFont RunFont(const THtmlRun &Run, const QFont &Base) {
   if (Run.Italic) font.setItalic(true);
   if (Run.Underline) font.setUnderline(true);
   if (Run.Strike) font.setStrikeOut(true);
-  if (!Run.Face.isEmpty()) font.setFamily(Run.Face);
+  if (!Run.Face.isEmpty()) {
+    font.setFamily(Run.Face);
+    // A "Black" face is a weight of its family: where that face is missing the
+    // stand-in must still be heavy.
+    if (Run.Face.endsWith(QLatin1String(" Black"), Qt::CaseInsensitive)) font.setWeight(QFont::Black);
+  }
   if (Run.PointSize > 0) font.setPointSizeF(Run.PointSize);
   if (Run.Script != 0) {
     if (font.pointSizeF() > 0)

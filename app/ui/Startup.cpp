@@ -79,8 +79,10 @@ void SetUpApplication(TRovantaApplication &App) {
   // The windows were laid out for Tahoma 8. Where it is not installed the font
   // system would take a much wider face and cut captions off; a face of about
   // its width stands in.
-  QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+  QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"),
+                                                        QStringLiteral("Arimo"), QStringLiteral("Arial")});
+  QFont::insertSubstitutions(QStringLiteral("Arial Black"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
   App.setFont(QFont(QStringLiteral("Tahoma"), 8));
   Rovcore::SetCurrentApplication(&App);
   Rovcore::SetCurrentScreen(QGuiApplication::primaryScreen());

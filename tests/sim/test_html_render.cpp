@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -116,6 +117,24 @@ TEST(HtmlRender, SelectedCellsTakeOnlyTheDefaultColour) {
     }
   EXPECT_GT(white, 5);
   EXPECT_EQ(black, 0);
+}
+
+// "Arial Black" is a weight of Arial: where the face is missing, the stand-in
+// is drawn at the heaviest weight, not as a regular face.
+TEST(HtmlRender, BlackFacesAreHeavy) {
+  QFont base;
+  base.setPixelSize(20);
+  QFont black(QStringLiteral("Arial Black"));
+  black.setPixelSize(20);
+  black.setWeight(QFont::Black);
+  QFont regular = black;
+  regular.setWeight(QFont::Normal);
+  const QString text = QStringLiteral("ATTENTION!");
+  const qreal heavy = QFontMetricsF(black).horizontalAdvance(text);
+  if (qFuzzyCompare(heavy, QFontMetricsF(regular).horizontalAdvance(text)))
+    GTEST_SKIP() << "no heavier face installed to tell the weights apart";
+  EXPECT_DOUBLE_EQ(HtmlCellSize(QStringLiteral("<FONT face=\"Arial Black\">ATTENTION!</FONT>"), base).width(),
+                   heavy);
 }
 
 TEST(HtmlRender, CacheHoldsEachTextOnce) {

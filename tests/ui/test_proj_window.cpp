@@ -330,6 +330,7 @@ TEST(FileDialogTest, Configure) {
   EXPECT_EQ(save.fileMode(), QFileDialog::AnyFile);
   EXPECT_TRUE(save.filter().testFlag(QDir::Hidden));
   EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_TRUE(save.testOption(QFileDialog::HideNameFilterDetails));  // shown: "...(rv3)" alone
 
   QFileDialog open;
   ConfigureFileDialog(open, dlgOpenOptions());
