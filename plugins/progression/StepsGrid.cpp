@@ -1,6 +1,24 @@
 #include "StepsGrid.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The stake being typed stands where the stakes are shown: at the right.
+class TRightAlignedDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option,
+                        const QModelIndex &Index) const override {
+    QWidget *editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return editor;
+  }
+};
+
+}  // namespace
 
 // Holds every row ever shown; the row count only decides how many of them the view sees.
 class TStepsGrid::TModel : public QAbstractTableModel {
@@ -98,6 +116,7 @@ class TStepsGrid::TModel : public QAbstractTableModel {
 
 TStepsGrid::TStepsGrid(QWidget *Parent) : QTableView(Parent), FModel(new TModel(this)) {
   setModel(FModel);
+  setItemDelegate(new TRightAlignedDelegate(this));
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(20);

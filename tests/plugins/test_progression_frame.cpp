@@ -158,6 +158,14 @@ TEST_F(FrameTest, FinishedStakeEdits) {
   }
   // Other columns are left as typed.
   EXPECT_EQ(EditCell(2, 2, QStringLiteral("-x")), "-x");
+  // The stake is typed where it is shown: at the right.
+  TStepsGrid *g = Frame->grdSteps;
+  const QModelIndex stake = g->model()->index(0, 1);
+  g->setCurrentIndex(stake);
+  g->edit(stake);
+  const auto *editor = g->viewport()->findChild<QLineEdit *>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 TEST_F(FrameTest, OnlyTheStakesOfTheStepsCanBeEdited) {
