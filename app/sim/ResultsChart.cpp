@@ -36,8 +36,9 @@ TResultsChart::TResultsChart(QWidget *Parent) : QCustomPlot(Parent) {
 
   QLinearGradient legendFill(0, 0, 0, 1);
   legendFill.setCoordinateMode(QGradient::ObjectMode);
-  legendFill.setColorAt(0, Qt::white);
-  legendFill.setColorAt(1, QColor(0xFF, 0xFF, 0x80));
+  // See-through, so that the lines behind the legend stay visible.
+  legendFill.setColorAt(0, QColor(0xFF, 0xFF, 0xFF, 0xA0));
+  legendFill.setColorAt(1, QColor(0xFF, 0xFF, 0x80, 0xA0));
   legend->setBrush(QBrush(legendFill));
   legend->setVisible(false);
   axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
