@@ -270,21 +270,44 @@ void THtmlLayout::Build(const THtmlDoc &Doc, const QFont &Base, qreal Width) {
     FLines.emplace_back();
     FLines.back().Align = align;
   };
+  auto append = [](TLine &line, TFragment f) {
+    const QFontMetricsF fm(f.Font);
+    f.X = line.Width;
+    line.Width += f.Width;
+    line.Ascent = std::max(line.Ascent, fm.ascent() - f.Shift);
+    line.Descent = std::max(line.Descent, fm.descent() + f.Shift);
+    line.Fragments.push_back(std::move(f));
+  };
   auto place = [&](const THtmlRun &run, const QFont &font, const QFontMetricsF &fm, const QString &text) {
-    TLine &line = FLines.back();
     TFragment f;
     f.Text = text;
     f.Font = font;
     f.Color = run.Color;
     f.Href = run.Href;
-    f.X = line.Width;
     f.Width = fm.horizontalAdvance(text);
     if (run.Script > 0) f.Shift = -baseMetrics.ascent() * 0.35;
     if (run.Script < 0) f.Shift = baseMetrics.descent();
-    line.Width += f.Width;
-    line.Ascent = std::max(line.Ascent, fm.ascent() - f.Shift);
-    line.Descent = std::max(line.Descent, fm.descent() + f.Shift);
-    line.Fragments.push_back(std::move(f));
+    append(FLines.back(), std::move(f));
+  };
+  // Breaks before Word. A word that goes on the line's last one across a run's
+  // edge, as in "(<A>how</A>", takes that word's start along: lines break only
+  // at blanks. False when the line holds nothing but that word.
+  auto breakBefore = [&](const QString &word, Qt::Alignment align) {
+    TLine &line = FLines.back();
+    size_t start = line.Fragments.size();
+    if (!word.startsWith(QLatin1Char(' ')))
+      while (start > 0 && !line.Fragments[start - 1].Text.endsWith(QLatin1Char(' '))) --start;
+    if (start == 0) return false;
+    std::vector<TFragment> carried(std::make_move_iterator(line.Fragments.begin() + qsizetype(start)),
+                                   std::make_move_iterator(line.Fragments.end()));
+    std::vector<TFragment> kept(std::make_move_iterator(line.Fragments.begin()),
+                                std::make_move_iterator(line.Fragments.begin() + qsizetype(start)));
+    line = TLine();
+    line.Align = align;
+    for (TFragment &f : kept) append(line, std::move(f));
+    newLine(align);
+    for (TFragment &f : carried) append(FLines.back(), std::move(f));
+    return true;
   };
   for (const THtmlParagraph &para : Doc.Paragraphs) {
     newLine(para.Align);
@@ -301,7 +324,8 @@ void THtmlLayout::Build(const THtmlDoc &Doc, const QFont &Base, qreal Width) {
       }
       for (const QString &word : Words(run.Text)) {
         const qreal w = fm.horizontalAdvance(word.trimmed());
-        if (!FLines.back().Fragments.empty() && FLines.back().Width + w > Width) newLine(para.Align);
+        if (!FLines.back().Fragments.empty() && FLines.back().Width + w > Width)
+          breakBefore(word, para.Align);
         place(run, font, fm, word);
       }
     }
@@ -314,6 +338,16 @@ void THtmlLayout::Build(const THtmlDoc &Doc, const QFont &Base, qreal Width) {
     FWidth = std::max(FWidth, line.Width);
     FHeight += line.Ascent + line.Descent;
   }
+}
+
+QStringList THtmlLayout::LineTexts() const {
+  QStringList texts;
+  for (const TLine &line : FLines) {
+    QString text;
+    for (const TFragment &f : line.Fragments) text += f.Text;
+    texts << text;
+  }
+  return texts;
 }
 
 qreal THtmlLayout::LineX(const TLine &Line, const QRectF &Rect, Qt::Alignment HAlign) const {

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <cstdint>
@@ -57,6 +58,8 @@ QString HtmlToPlainText(const QString &Html);
 // Runs placed on lines for one base font and (when wrapping) one width.
 class THtmlLayout {
  public:
+  // The text of each laid-out line (for checks).
+  QStringList LineTexts() const;
   // Width <= 0 keeps every line whole; otherwise lines break between words.
   void Build(const THtmlDoc &Doc, const QFont &Base, qreal Width);
   qreal Width() const { return FWidth; }

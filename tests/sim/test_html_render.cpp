@@ -137,6 +137,25 @@ TEST(HtmlRender, BlackFacesAreHeavy) {
                    heavy);
 }
 
+// Lines break at blanks only: a word that spans a run's edge, as "(" before a
+// link, moves to the next line whole.
+TEST(HtmlRender, LinesBreakOnlyAtBlanks) {
+  QFont font;
+  font.setPixelSize(14);
+  const QFontMetricsF fm(font);
+  const THtmlDoc doc = ParseHtml(QStringLiteral("run-time library (<A href=\"x\">how it works</A>)."));
+  THtmlLayout layout;
+  layout.Build(doc, font, fm.horizontalAdvance(QStringLiteral("run-time library (how")) - 1);
+  const QStringList lines = layout.LineTexts();
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0], QStringLiteral("run-time library "));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("(how"))) << lines[1].toStdString();
+  EXPECT_EQ(lines.join(QString()), QStringLiteral("run-time library (how it works)."));
+  // One word wider than the line stays whole on its own line.
+  layout.Build(ParseHtml(QStringLiteral("<B>ab</B>cd ef")), font, 1);
+  EXPECT_EQ(layout.LineTexts(), QStringList({QStringLiteral("abcd "), QStringLiteral("ef")}));
+}
+
 TEST(HtmlRender, CacheHoldsEachTextOnce) {
   QImage image(60, 20, QImage::Format_RGB32);
   QPainter painter(&image);
