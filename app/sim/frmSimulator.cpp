@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
@@ -23,8 +24,8 @@
 #include <deque>
 
 #include "AtomicFile.h"
-#include "CustomBetSystem.h"
 #include "Buttons.h"
+#include "CustomBetSystem.h"
 #include "DialogPlacement.h"
 #include "ErrorText.h"
 #include "FileDialog.h"
@@ -373,6 +374,7 @@ void TfrmSimulator::BuildSettingsPage() {
   lblRNGdescr->SetWordWrap(true);
   lblRNGdescr->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblRNGdescr->setContentsMargins(4, 4, 4, 4);
+  lblRNGdescr->installEventFilter(this);
   lblRNGdescr->setMinimumHeight(RNGDescrMinHeight);
   connect(lblRNGdescr, &THtmlLabel::LinkActivated, this,
           [](const QString &Href) { QDesktopServices::openUrl(QUrl(Href)); });
@@ -615,6 +617,14 @@ void TfrmSimulator::FitRNGDescription() {
   const int total = sizes[0] + sizes[1];
   if (total <= 0) return;
   splRNG->setSizes({wanted, std::max(0, total - wanted)});
+}
+
+bool TfrmSimulator::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Watched == lblRNGdescr && Event->type() == QEvent::Resize) {
+    const auto *resize = static_cast<QResizeEvent *>(Event);
+    if (resize->size().width() != resize->oldSize().width()) FitRNGDescription();
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TfrmSimulator::cbxRNGChange() { ShowRNGDescription(); }

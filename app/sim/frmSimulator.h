@@ -215,6 +215,8 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   void Closed();
 
  protected:
+  // The generator's description refits its height whenever its width changes.
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
   void showEvent(QShowEvent *Event) override;
   void closeEvent(QCloseEvent *Event) override;
 

@@ -119,6 +119,22 @@ TEST(SimulatorWindow, GeneratorDescriptionsSwitchTheMemoPanel) {
   }
 }
 
+// A narrower settings tab gives the description more lines: its part of the
+// splitter grows with them, so no line is cut off.
+TEST(SimulatorWindow, GeneratorDescriptionKeepsEveryLineWhenNarrowed) {
+  TWindowFixture f;
+  f.w->resize(1280, 860);
+  f.Open();
+  f.w->cbxRNG->setCurrentText(QStringLiteral("Mersenne Twister"));
+  QCoreApplication::processEvents();
+  for (const int left : {584, 420, 300}) {
+    f.w->splSettings->setSizes({left, 1280 - left});
+    QCoreApplication::processEvents();
+    const int needed = f.w->lblRNGdescr->heightForWidth(f.w->lblRNGdescr->width());
+    EXPECT_GE(f.w->lblRNGdescr->height(), needed) << left;
+  }
+}
+
 TEST(SimulatorWindow, CheckButtonCleansTheTypedSeries) {
   struct Case {
     const char *typed;
