@@ -31,6 +31,12 @@ TSkin DefaultSkin() {
       // The protection level needs every pixel of its narrow edit for "100%".
       "QLineEdit#edtProtection { padding: 0; }\n"
       "QGroupBox { border: 1px solid #B4BFCE; margin-top: 14px; padding-top: 2px; }\n"
+      // The visual settings' sub-pages are chosen with flat buttons.
+      "QTabWidget#pagesVisualSettings QTabBar::tab { border: 1px solid #9AA7BA; border-radius: 3px; "
+      "background: #DDE3EC; padding: 3px 10px; margin: 2px 3px 2px 0; }\n"
+      "QTabWidget#pagesVisualSettings QTabBar::tab:selected { background: #3A6EA5; color: white; "
+      "border-color: #2F5A88; }\n"
+      "QTabWidget#pagesVisualSettings QTabBar::tab:hover:!selected { background: #E8EDF4; }\n"
       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }\n");
   return skin;
 }

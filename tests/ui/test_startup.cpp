@@ -406,6 +406,10 @@ TEST(MainSkin, DisabledControlsLookOff) {
     EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role)) << role;
   }
   QApplication::setPalette(before);
+  // The visual settings' sub-pages are flat buttons; other tab bars keep the style's tabs.
+  EXPECT_TRUE(
+      DefaultSkin().StyleSheet.contains(QStringLiteral("QTabWidget#pagesVisualSettings QTabBar::tab {")));
+  EXPECT_FALSE(DefaultSkin().StyleSheet.contains(QStringLiteral("\nQTabBar::tab")));
 }
 
 // Under the program's style and style sheet the captions keep the window's font
