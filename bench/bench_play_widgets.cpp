@@ -11,57 +11,13 @@
 
 #include "ForecastGrid.h"
 #include "ForecastGridModel.h"
+#include "GridFill.h"
 #include "NumberFormat.h"
 #include "Strings.h"
 #include "frameHistoryPicker.h"
 #include "lstHist.h"
 
 namespace {
-
-// One forecast drawn step by step as the engine does: cleared, rows and columns
-// added one by one, each cell written with its font size, remembered widths given
-// back. Rows hold Numbers numbers each.
-void DrawForecast(TForecastGridModel &Grid, int Rows, int Numbers) {
-  constexpr int RowHeight = 28;
-  constexpr int FontSize = 10;
-  std::vector<int> widths;
-  if (Grid.ColCount() > 1)
-    for (int c = 0; c < Grid.ColCount(); ++c) widths.push_back(Grid.ColWidth(c));
-  Grid.Clear();
-  Grid.SetRowCount(2);
-  Grid.SetColCount(1);
-  Grid.SetDefaultColWidth(RowHeight);
-  Grid.SetDefaultRowHeight(RowHeight);
-  Grid.SetFixedRows(1);
-  Grid.SetRowHeight(0, 20);
-  for (int i = 0; i < Rows; ++i) {
-    const int r = i + 1;
-    Grid.SetRowCount(r + 1);
-    for (int c = 0; c < Numbers; ++c) {
-      if (Grid.ColCount() < c + 1) Grid.SetColCount(c + 1);
-      Grid.SetCellHtml(
-          c, r, Rovcore::Format(untStrings::rsForecastNumber, {int64_t(FontSize), int64_t((i + c) % 37)}));
-      Grid.SetCellFontSize(c, r, FontSize);
-    }
-  }
-  const int m = Grid.ColCount();
-  Grid.SetColCount(m + 3);
-  Grid.SetColWidth(m + 1, 28);
-  Grid.SetColWidth(m + 2, 28);
-  for (int r = 1; r <= Rows; ++r) {
-    Grid.SetCellHtml(m + 1, r, Rovcore::Format(untStrings::rsUnplayedCount, {int64_t(Numbers)}));
-    Grid.SetCellFontSize(m + 1, r, 8);
-    Grid.SetCellHtml(m + 2, r, Rovcore::Format(untStrings::rsUnplayedDuration, {int64_t(40 + r)}));
-    Grid.SetCellFontSize(m + 2, r, 8);
-  }
-  for (int c = 0; c < m; ++c) Grid.SetCellHtml(c, 0, untStrings::rsColForecast);
-  Grid.SetCellHtml(m + 1, 0, untStrings::rsColCount);
-  Grid.SetCellHtml(m + 2, 0, untStrings::rsColDuration);
-  if (widths.size() > 3) {
-    for (int c = 0; c < m && c < int(widths.size()); ++c) Grid.SetColWidth(c, widths[size_t(c)]);
-    for (int k = 0; k < 3; ++k) Grid.SetColWidth(m + k, widths[widths.size() - 3 + size_t(k)]);
-  }
-}
 
 // Counts the paint events a widget receives.
 class TPaintCounter : public QObject {
@@ -81,14 +37,15 @@ void RedrawGrid(benchmark::State &State, int Rows, int Numbers) {
   grid.SetGridModel(&model);
   grid.resize(700, 500);
   grid.show();
-  DrawForecast(model, Rows, Numbers);
+  const std::vector<TGridFillRow> rows = ForecastRows(Rows, Numbers);
+  FillForecastGrid(model, rows, 28, 10);
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   TPaintCounter counter;
   grid.viewport()->installEventFilter(&counter);
   const int32_t resets = grid.ResetCount();
   for (auto _ : State) {
-    DrawForecast(model, Rows, Numbers);
+    FillForecastGrid(model, rows, 28, 10);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
   }
