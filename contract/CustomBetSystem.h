@@ -21,19 +21,30 @@ using TBets = std::array<double, 37>;
 ROVCORE_EXPORT extern const TBets EMPTY_BET;
 
 // A set of roulette numbers: number n is bit (n mod 8) of byte (n div 8).
-// Bits 5..7 of byte 4 stand for no number; readers ignore them.
+// Bits 37..39 (bits 5..7 of byte 4) stand for no number; readers ignore them.
+// Include and Exclude ignore a bit outside the five bytes: the type is shared
+// with plug-ins, and a plug-in's wrong index must not write into the host's memory.
 struct TTableMask {
+  static constexpr int Bits = 40;
   std::array<uint8_t, 5> Bytes{};
 
   bool Contains(int n) const { return n >= 0 && n <= 36 && (Bytes[n >> 3] >> (n & 7)) & 1; }
-  void Include(int n) { Bytes[n >> 3] = uint8_t(Bytes[n >> 3] | (1u << (n & 7))); }
-  void Exclude(int n) { Bytes[n >> 3] = uint8_t(Bytes[n >> 3] & ~(1u << (n & 7))); }
+  void Include(int n) {
+    if (InRange(n)) Bytes[n >> 3] = uint8_t(Bytes[n >> 3] | (1u << (n & 7)));
+  }
+  void Exclude(int n) {
+    if (InRange(n)) Bytes[n >> 3] = uint8_t(Bytes[n >> 3] & ~(1u << (n & 7)));
+  }
   int Count() const {
     int c = 0;
     for (int n = 0; n <= 36; ++n) c += Contains(n);
     return c;
   }
   bool operator==(const TTableMask &) const = default;
+
+ private:
+  // One unsigned comparison: a negative index wraps to a large value.
+  static bool InRange(int n) { return static_cast<unsigned>(n) < unsigned(Bits); }
 };
 static_assert(sizeof(TTableMask) == 5);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "CustomBetSystem.h"
 #include "Skin.h"
 
@@ -30,6 +33,50 @@ TEST(TableMask, BitsBeyondThirtySixAreNoNumber) {
   EXPECT_FALSE(m.Contains(37));
   m.Bytes[4] = 0xFF;
   EXPECT_EQ(m.Count(), 5);
+}
+
+// A plug-in's index outside the five bytes changes nothing; bits 37 to 39 are
+// kept but stand for no number.
+TEST(TableMask, IndicesOutsideTheBytesAreIgnored) {
+  struct Case {
+    int number;
+    std::array<uint8_t, 5> bytesAfterInclude;
+  };
+  const Case cases[] = {
+      {-1, {0, 0, 0, 0, 0}},
+      {-8, {0, 0, 0, 0, 0}},
+      {37, {0, 0, 0, 0, 0x20}},
+      {38, {0, 0, 0, 0, 0x40}},
+      {39, {0, 0, 0, 0, 0x80}},
+      {40, {0, 0, 0, 0, 0}},
+      {47, {0, 0, 0, 0, 0}},
+      {1000, {0, 0, 0, 0, 0}},
+      {std::numeric_limits<int>::max(), {0, 0, 0, 0, 0}},
+      {std::numeric_limits<int>::min(), {0, 0, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    // Guards on both sides show a write past either end.
+    struct {
+      uint8_t before[8];
+      TTableMask m;
+      uint8_t after[8];
+    } guarded;
+    std::memset(guarded.before, 0xA5, sizeof guarded.before);
+    std::memset(guarded.after, 0x5A, sizeof guarded.after);
+    guarded.m.Include(c.number);
+    EXPECT_EQ(guarded.m.Bytes, c.bytesAfterInclude) << c.number;
+    EXPECT_EQ(guarded.m.Count(), 0) << c.number;
+    EXPECT_FALSE(guarded.m.Contains(c.number)) << c.number;
+
+    guarded.m.Bytes.fill(0xFF);
+    guarded.m.Exclude(c.number);
+    std::array<uint8_t, 5> afterExclude{0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    if (c.number >= 37 && c.number <= 39) afterExclude[4] = uint8_t(0xFF & ~(1u << (c.number - 32)));
+    EXPECT_EQ(guarded.m.Bytes, afterExclude) << c.number;
+    EXPECT_EQ(guarded.m.Count(), 37) << c.number;
+    for (uint8_t b : guarded.before) EXPECT_EQ(b, 0xA5) << c.number;
+    for (uint8_t b : guarded.after) EXPECT_EQ(b, 0x5A) << c.number;
+  }
 }
 
 TEST(Contract, EmptyBetIsAllZeros) {
