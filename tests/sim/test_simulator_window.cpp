@@ -500,8 +500,8 @@ TEST(SimulatorWindow, ChartLines) {
     EXPECT_EQ(line->pen().color(), QColor(0, 0, 0xFF));
     EXPECT_NE(f.w->Chart()->legend->itemWithPlottable(line), nullptr);
   }
-  // The legend sits on the plot: the lines behind it show through.
-  EXPECT_LT(f.w->Chart()->legend->brush().gradient()->stops().first().second.alpha(), 255);
+  // The legend stands beside the plot, where it hides no line.
+  EXPECT_TRUE(f.w->Chart()->LegendPlaced());
   f.w->btnClearRandoms->click();
   EXPECT_EQ(f.w->RandomGraphCount(), 0);
   EXPECT_EQ(f.w->Chart()->graphCount(), 1);
