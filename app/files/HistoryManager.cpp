@@ -153,6 +153,7 @@ QString THistoryManager::Choose(int32_t Index) {
     return {};
   }
   FSelected = Index;
+  FCommentEdited = false;
   const QString base = BaseOf(name);
   FCurHistFileBrowsing = folder + base;
   // The list takes ".hrv" in any case; the file is reached by its own spelling.
@@ -187,7 +188,22 @@ QString THistoryManager::SaveComments() {
   } catch (const Rovcore::EFileError &e) {
     return e.Message();
   }
+  FCommentEdited = false;
   return {};
+}
+
+bool THistoryManager::CommentUnsaved() const {
+  return FCommentEdited && !FComment.isEmpty() && !FCurHistFileBrowsing.isEmpty() &&
+         IsRegularFile(FCurHistFileBrowsing + FCurHistFileExt);
+}
+
+bool THistoryManager::ChoiceLoadsComment(int32_t Index) const {
+  return Index >= 0 && Index < int32_t(FItems.size()) && IsRegularFile(HistoryFolder() + FItems[Index]);
+}
+
+QString THistoryManager::BrowsedFileName() const {
+  if (FCurHistFileBrowsing.isEmpty()) return {};
+  return QFileInfo(FCurHistFileBrowsing + FCurHistFileExt).fileName();
 }
 
 void THistoryManager::DeleteFile() {
@@ -200,5 +216,6 @@ void THistoryManager::DeleteFile() {
   }
   FContent.clear();
   FComment.clear();
+  FCommentEdited = false;
   Reload();
 }

@@ -71,6 +71,22 @@ class THistoryManager {
   void SetComment(const QString &Text) { FComment = Text; }
   TCommentEncoding CommentEncoding() const { return FCommentEncoding; }
 
+  // The user typed Text into the comment box.
+  void EditComment(const QString &Text) {
+    FComment = Text;
+    FCommentEdited = true;
+  }
+  // Typed since the browsed file's comment was last read, saved or emptied, and
+  // "Save comments" would write it now: leaving it loses the user's text.
+  bool CommentUnsaved() const;
+  // The user chose not to save the typed text; it stays in the box.
+  void DiscardCommentEdits() { FCommentEdited = false; }
+  // Choosing item Index would load another comment into the box: its history
+  // file exists.
+  bool ChoiceLoadsComment(int32_t Index) const;
+  // The browsed history file's name as listed, empty when none is browsed.
+  QString BrowsedFileName() const;
+
  private:
   int32_t IndexOfBrowsed() const;
 
@@ -81,4 +97,5 @@ class THistoryManager {
   QString FContent;
   QString FComment;
   TCommentEncoding FCommentEncoding = TCommentEncoding::ceSystem;
+  bool FCommentEdited = false;
 };

@@ -11,6 +11,9 @@
 #include <QString>
 #include <cstdint>
 
+// The program's support web page, shown and linked by the about window.
+inline constexpr char ProgramSupportUrl[] = "https://www.rovanta.com/support/";
+
 struct TFixedFileVersion {
   uint32_t FileVersionMS = 0;
   uint32_t FileVersionLS = 0;

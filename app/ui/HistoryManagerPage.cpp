@@ -3,15 +3,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "Buttons.h"
 #include "DialogPlacement.h"
 #include "MessageDialog.h"
+#include "NumberFormat.h"
 #include "Strings.h"
 
 namespace {
@@ -82,6 +86,57 @@ THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
   connect(lstHistFiles, &QListWidget::itemSelectionChanged, this, [this] {
     if (!FFilling) lstHistFilesListBoxClick();
   });
+  connect(memCommentsToHistFile, &QPlainTextEdit::textChanged, this, [this] {
+    if (!FFilling) FManager.EditComment(memCommentsToHistFile->toPlainText());
+  });
+}
+
+TCommentAnswer THistoryManagerPage::Ask(const QString &Text) {
+  if (FQuestion) return FQuestion(Text);
+  QMessageBox box(QMessageBox::Question, untStrings::rsConfirmation, Text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window());
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return TCommentAnswer::Yes;
+    case QMessageBox::No:
+      return TCommentAnswer::No;
+    default:
+      return TCommentAnswer::Cancel;
+  }
+}
+
+bool THistoryManagerPage::ConfirmLeave() {
+  FManager.SetComment(memCommentsToHistFile->toPlainText());
+  if (!FManager.CommentUnsaved()) return true;
+  switch (Ask(Rovcore::Format(untStrings::rsSaveCommentQuestion, {FManager.BrowsedFileName()}))) {
+    case TCommentAnswer::Yes: {
+      const QString error = FManager.SaveComments();
+      // Not saved: the text stays where the user can still save or copy it.
+      ShowError(error);
+      return error.isEmpty();
+    }
+    case TCommentAnswer::No:
+      FManager.DiscardCommentEdits();
+      return true;
+    case TCommentAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void THistoryManagerPage::GuardLeaving(QTabWidget *Pages) {
+  FPages = Pages;
+  FShownPage = Pages->currentIndex();
+  connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) {
+    if (Index != FShownPage && FPages->widget(FShownPage) == this && !ConfirmLeave()) {
+      const QSignalBlocker blocker(FPages);
+      FPages->setCurrentIndex(FShownPage);
+      return;
+    }
+    FShownPage = Index;
+  });
 }
 
 void THistoryManagerPage::ShowState() {
@@ -96,8 +151,11 @@ void THistoryManagerPage::ShowState() {
   }
   lstHistFiles->setCurrentRow(FManager.Selected());
   if (FManager.Selected() < 0) lstHistFiles->clearSelection();
-  memHistFileContent->setPlainText(FManager.Content());
-  memCommentsToHistFile->setPlainText(FManager.Comment());
+  // Boxes already showing their text keep their cursor and undo steps.
+  if (memHistFileContent->toPlainText() != FManager.Content())
+    memHistFileContent->setPlainText(FManager.Content());
+  if (memCommentsToHistFile->toPlainText() != FManager.Comment())
+    memCommentsToHistFile->setPlainText(FManager.Comment());
   FFilling = false;
 }
 
@@ -116,7 +174,13 @@ void THistoryManagerPage::btnHistReloadClick() {
 
 void THistoryManagerPage::lstHistFilesListBoxClick() {
   FManager.SetComment(memCommentsToHistFile->toPlainText());
-  const QString error = FManager.Choose(lstHistFiles->currentRow());
+  const int32_t row = lstHistFiles->currentRow();
+  if (FManager.ChoiceLoadsComment(row) && !ConfirmLeave()) {
+    // Cancelled: the browsed file stays chosen, its typed comment in the box.
+    ShowState();
+    return;
+  }
+  const QString error = FManager.Choose(row);
   ShowState();
   ShowError(error);
 }

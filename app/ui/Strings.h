@@ -46,12 +46,10 @@ inline const QString rsHelpSimpleRng = QStringLiteral(
     "works</A>).");
 inline const QString rsHelpMersenne = QStringLiteral(
     "<P>A very fast random number generator of period 2<SUP>19937</SUP>-1.</P>"
-    "<P>The Mersenne Twister, published by Makoto Matsumoto and Takuji Nishimura in 1998, keeps a state of "
-    "624 "
-    "words that it twists with a linear recurrence and tempers on output. It gives numbers of high "
-    "statistical "
-    "quality at great speed, and it was designed to remedy the flaws of older generators: short periods and "
-    "poor distribution in many dimensions.</P>"
+    "<P>The Mersenne Twister is a pseudorandom number generator developed in 1997 by Makoto Matsumoto and "
+    "Takuji Nishimura, based on a matrix linear recurrence over the field of two elements. It delivers "
+    "high-quality pseudorandom numbers fast, and it was designed to remedy the flaws of older generators: "
+    "short periods and poor distribution in many dimensions.</P>"
     "<P><A href=\"http://www.math.sci.hiroshima-u.ac.jp/m-mat/MT/emt.html\">Mersenne Twister home "
     "page</A></P>");
 inline const QString rsHelpManual = QStringLiteral(
@@ -112,6 +110,8 @@ inline const QString rsApplicationTitle = QStringLiteral("Rovanta");
 inline const QString rsMainTitle = QStringLiteral("Rovanta (version %s) [Settings: %s]");
 inline const QString rsDefaultSettings = QStringLiteral("DEFAULT");
 inline const QString rsAboutVersion = QStringLiteral("<b>Rovanta</b> Version %s");
+// The about window's support line: the link's address and its text.
+inline const QString rsAboutSupport = QStringLiteral("Help and support: <A href=\"%s\">%s</A>");
 inline const QString rsUnknownError = QStringLiteral("An unknown error occurred");
 inline const QString rsProgramFolderUnreadable = QStringLiteral(
     "The name of the program's folder cannot be read: %s. Move the program to a folder whose "
@@ -150,6 +150,8 @@ inline const QString rsSaveCommentsToHistFile = QStringLiteral("Save comments");
 inline const QString rsHistFilesTitle = QStringLiteral("List of history files");
 inline const QString rsHistContentTitle = QStringLiteral("Contents of selected history file");
 inline const QString rsHistCommentsTitle = QStringLiteral("Comments to this history file");
+// Typed comment text would be left unsaved: the history file's name.
+inline const QString rsSaveCommentQuestion = QStringLiteral("Save the comment of %s?");
 
 // Settings files
 inline const QString rsOpenSettingsTitle = QStringLiteral("Open settings file");

@@ -1,18 +1,15 @@
 #include "frmAbout.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "HtmlRender.h"
 #include "NumberFormat.h"
 #include "Pictures.h"
-#include "RovantaApplication.h"
 #include "Strings.h"
 #include "UrlOpener.h"
 #include "VersionInfo.h"
@@ -66,12 +63,6 @@ TfrmAbout::TfrmAbout(QWidget *Parent)
   layout->addLayout(right, 1);
 }
 
-// Fully encoded: a quote, blank or angle bracket in the path cannot end the
-// label's tag or attribute.
-QString TfrmAbout::SupportLink(const QString &HelpFile) {
-  return QString::fromLatin1(QUrl::fromLocalFile(HelpFile).toEncoded());
-}
-
 int TfrmAbout::ShowModal(const QRect &ScreenArea) {
   if (!ScreenArea.isEmpty())
     move(ScreenArea.left() + (ScreenArea.width() - width()) / 2,
@@ -81,10 +72,8 @@ int TfrmAbout::ShowModal(const QRect &ScreenArea) {
 
 void TfrmAbout::FormShow() {
   lblVersion->SetHtml(Rovcore::Format(untStrings::rsAboutVersion, {GetVersionStr(ProgramFileName(), 4)}));
-  const TRovantaApplication *app = TRovantaApplication::Instance();
-  const QString helpFile = app && !app->HelpFile().isEmpty() ? app->HelpFile() : ProgramHelpFile();
-  lblSupport->SetHtml(QStringLiteral("Help and support: <A href=\"%1\">%2</A>")
-                          .arg(SupportLink(helpFile), QFileInfo(helpFile).fileName().toHtmlEscaped()));
+  const QString url = QString::fromLatin1(ProgramSupportUrl);
+  lblSupport->SetHtml(Rovcore::Format(untStrings::rsAboutSupport, {url, url}));
 }
 
 void TfrmAbout::showEvent(QShowEvent *Event) {

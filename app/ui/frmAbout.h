@@ -25,13 +25,9 @@ class TfrmAbout : public QDialog {
   using TShownHook = std::function<void(TfrmAbout &)>;
   void SetShownHook(TShownHook Hook) { FShownHook = std::move(Hook); }
 
-  // The version line and the support link, from the program's version and the
-  // application's help file.
+  // The version line and the support link, from the program's version and its
+  // support web page.
   void FormShow();
-
-  // Where "Help and support" leads: until the project has a support page, the
-  // help file itself, as a local file URL.
-  static QString SupportLink(const QString &HelpFile);
 
   QLabel *Image2;
   THtmlLabel *lblVersion;

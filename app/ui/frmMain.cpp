@@ -177,6 +177,8 @@ void TfrmMain::FormCreate() {
   InitSpinControls();
   SetState(stStopped);
   bsPages->setCurrentWidget(pageGeneralSettings);
+  // Typed comment text is not left unsaved without a question.
+  pageHistoryManager->GuardLeaving(bsPages);
   pagesVisualSettings->setCurrentWidget(pageHistiryPicker);
   // The preview table was created with the pages (FPreviews). Help requests of
   // the whole program come here.
@@ -671,6 +673,8 @@ void TfrmMain::FormCloseQuery(bool &CanClose) {
     // The simulator's run is stopping: it closes itself about a second later,
     // and this close comes again then.
     FCloseAfterSimulator = true;
+    CanClose = false;
+  } else if (!pageHistoryManager->ConfirmLeave()) {
     CanClose = false;
   }
   // Saved on every request, also a refused one. A data file that cannot be

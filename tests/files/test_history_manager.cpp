@@ -192,6 +192,49 @@ TEST_F(HistoryManagerTest, SaveRules) {
   }
 }
 
+// Typed text counts as unsaved from the edit until it is saved, another file's
+// comment is read, the file is deleted or the user declines saving it; never while
+// "Save comments" would write nothing.
+TEST_F(HistoryManagerTest, UnsavedCommentState) {
+  WriteSpins(QStringLiteral("a.hrv"), {1});
+  WriteSpins(QStringLiteral("b.hrv"), {2});
+  WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
+  THistoryManager m;
+  EXPECT_FALSE(m.CommentUnsaved());
+  m.EditComment(QStringLiteral("nothing browsed"));
+  EXPECT_FALSE(m.CommentUnsaved());
+  ChooseName(m, QStringLiteral("b.hrv"));
+  EXPECT_EQ(m.BrowsedFileName(), QStringLiteral("b.hrv"));
+  EXPECT_EQ(m.Comment(), QStringLiteral("note"));
+  EXPECT_FALSE(m.CommentUnsaved());  // read, not typed
+  m.EditComment(QStringLiteral("note 2"));
+  EXPECT_TRUE(m.CommentUnsaved());
+  m.Reload();  // the list only
+  EXPECT_TRUE(m.CommentUnsaved());
+  EXPECT_TRUE(m.SaveComments().isEmpty());
+  EXPECT_FALSE(m.CommentUnsaved());
+  m.EditComment(QStringLiteral("note 3"));
+  m.DiscardCommentEdits();
+  EXPECT_FALSE(m.CommentUnsaved());
+  EXPECT_EQ(m.Comment(), QStringLiteral("note 3"));
+  m.EditComment(QString());  // an empty box saves nothing
+  EXPECT_FALSE(m.CommentUnsaved());
+  m.EditComment(QStringLiteral("note 4"));
+  ChooseName(m, QStringLiteral("a.hrv"));
+  EXPECT_FALSE(m.CommentUnsaved());
+  m.EditComment(QStringLiteral("for a"));
+  ASSERT_TRUE(QFile::remove(History() + QStringLiteral("a.hrv")));  // its file gone
+  EXPECT_FALSE(m.CommentUnsaved());
+  EXPECT_FALSE(m.ChoiceLoadsComment(int32_t(m.Items().indexOf(QStringLiteral("a.hrv")))));
+  EXPECT_TRUE(m.ChoiceLoadsComment(int32_t(m.Items().indexOf(QStringLiteral("b.hrv")))));
+  EXPECT_FALSE(m.ChoiceLoadsComment(-1));
+  EXPECT_FALSE(m.ChoiceLoadsComment(int32_t(m.Items().size())));
+  ChooseName(m, QStringLiteral("b.hrv"));
+  m.EditComment(QStringLiteral("gone with it"));
+  m.DeleteFile();
+  EXPECT_FALSE(m.CommentUnsaved());
+}
+
 TEST_F(HistoryManagerTest, FailingSaveReportsAndKeepsOldComment) {
   WriteSpins(QStringLiteral("a.hrv"), {1});
   WriteFile(QStringLiteral("a.txt"), QByteArray("old comment"));

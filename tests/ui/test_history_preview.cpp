@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -187,6 +189,164 @@ TEST_F(HistoryPreviewTest, ManagerPageBrowsesCommentsAndDeletes) {
   page.btnSaveCommentsToHistFile->click();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("a.txt"))) << shown[0].toStdString();
+}
+
+// A page over two history files, "b.hrv" with the comment "note" browsed and
+// typed over, and a scripted answer to the save question.
+class CommentQuestionTest : public HistoryPreviewTest {
+ protected:
+  void SetUp() override {
+    WriteSpins(QStringLiteral("a.hrv"), {1, 2});
+    WriteSpins(QStringLiteral("b.hrv"), {3});
+    WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
+    page.SetCommentQuestion([this](const QString &Text) {
+      asked << Text;
+      return answer;
+    });
+    page.btnHistReloadClick();
+    page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
+    ASSERT_EQ(page.memCommentsToHistFile->toPlainText(), QStringLiteral("note"));
+  }
+  int Row(const QString &Name) const { return int(page.Manager().Items().indexOf(Name)); }
+  QString Comment() const { return page.memCommentsToHistFile->toPlainText(); }
+  QByteArray SavedComment() const { return ReadFile(History() + QStringLiteral("b.txt")); }
+  // Typed at the end of the box, key by key.
+  void Type(const QString &Text) {
+    page.memCommentsToHistFile->moveCursor(QTextCursor::End);
+    QTest::keyClicks(page.memCommentsToHistFile, Text);
+    ASSERT_TRUE(Comment().endsWith(Text));
+  }
+
+  QStringList shown;
+  TMessageSinkOverride sink{[this](const TMessageRequest &R) { shown << R.Text; }};
+  THistoryManagerPage page;
+  QStringList asked;
+  TCommentAnswer answer = TCommentAnswer::Cancel;
+};
+
+// Choosing another file with a comment just read, or read and left as it was:
+// no question.
+TEST_F(CommentQuestionTest, UnchangedCommentAsksNothing) {
+  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  EXPECT_EQ(page.Manager().BrowsedFileName(), QStringLiteral("a.hrv"));
+  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
+  page.btnHistReload->click();
+  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  EXPECT_TRUE(page.ConfirmLeave());
+  // Typed and saved: nothing left to ask about either.
+  Type(QStringLiteral("x"));
+  page.btnSaveCommentsToHistFile->click();
+  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
+  EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(ReadFile(History() + QStringLiteral("a.txt")), QByteArray("x"));
+}
+
+// Typed text and another file chosen: each answer.
+TEST_F(CommentQuestionTest, ChoosingAnotherFileAsks) {
+  struct Case {
+    TCommentAnswer answer;
+    const char *browsed;      // the file browsed afterwards
+    QByteArray savedComment;  // b.txt afterwards
+    const char *box;          // the comment box afterwards
+  };
+  const Case cases[] = {
+      {TCommentAnswer::Yes, "a.hrv", QByteArray("note, seen twice"), ""},
+      {TCommentAnswer::No, "a.hrv", QByteArray("note"), ""},
+      {TCommentAnswer::Cancel, "b.hrv", QByteArray("note"), "note, seen twice"},
+  };
+  for (const Case &c : cases) {
+    WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
+    page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
+    ASSERT_EQ(page.Manager().BrowsedFileName(), QStringLiteral("b.hrv"));
+    asked.clear();
+    Type(QStringLiteral(", seen twice"));
+    answer = c.answer;
+    page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Save the comment of b.hrv?")}) << int(c.answer);
+    EXPECT_EQ(page.Manager().BrowsedFileName(), QString::fromLatin1(c.browsed)) << int(c.answer);
+    EXPECT_EQ(page.lstHistFiles->currentRow(), Row(QString::fromLatin1(c.browsed))) << int(c.answer);
+    EXPECT_EQ(SavedComment(), c.savedComment) << int(c.answer);
+    EXPECT_EQ(Comment(), QString::fromLatin1(c.box)) << int(c.answer);
+  }
+  // After Cancel the typed text is still the one "Save comments" writes.
+  page.btnSaveCommentsToHistFile->click();
+  EXPECT_EQ(SavedComment(), QByteArray("note, seen twice"));
+  EXPECT_TRUE(shown.isEmpty());
+}
+
+// "Reload list" keeps typed text, and it stays unsaved; a file gone since it was
+// chosen takes its comment with it, so there is nothing to ask.
+TEST_F(CommentQuestionTest, ReloadKeepsTheTextAndAFileGoneAsksNothing) {
+  Type(QStringLiteral("!"));
+  page.btnHistReload->click();
+  EXPECT_EQ(Comment(), QStringLiteral("note!"));
+  EXPECT_TRUE(asked.isEmpty());
+  answer = TCommentAnswer::Yes;
+  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(SavedComment(), QByteArray("note!"));
+
+  asked.clear();
+  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
+  Type(QStringLiteral("?"));
+  ASSERT_TRUE(QFile::remove(History() + QStringLiteral("b.hrv")));
+  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(page.Manager().BrowsedFileName(), QStringLiteral("a.hrv"));
+}
+
+// Yes with a comment that cannot be written: the error is shown and the file
+// with its typed text stays chosen.
+TEST_F(CommentQuestionTest, FailedSaveKeepsTheFileChosen) {
+  Type(QStringLiteral("!"));
+  ASSERT_TRUE(QFile::remove(History() + QStringLiteral("b.txt")));
+  MakeFolderEntry(QStringLiteral("b.txt"));
+  answer = TCommentAnswer::Yes;
+  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  EXPECT_EQ(asked.size(), 1);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("b.txt"))) << shown[0].toStdString();
+  EXPECT_EQ(page.Manager().BrowsedFileName(), QStringLiteral("b.hrv"));
+  EXPECT_EQ(Comment(), QStringLiteral("note!"));
+}
+
+// Leaving the page for another one of the main window's pages: each answer.
+TEST_F(CommentQuestionTest, LeavingThePageAsks) {
+  QTabWidget pages;
+  auto *other = new QWidget;
+  pages.addTab(other, QStringLiteral("General Settings"));
+  page.setParent(nullptr);
+  THistoryManagerPage *const managerPage = &page;
+  pages.addTab(managerPage, QStringLiteral("History Manager"));
+  pages.setCurrentWidget(managerPage);
+  page.GuardLeaving(&pages);
+  pages.show();
+  // Unchanged: the page is left without a word.
+  pages.setCurrentWidget(other);
+  EXPECT_TRUE(asked.isEmpty());
+  pages.setCurrentWidget(managerPage);
+  Type(QStringLiteral("!"));
+  answer = TCommentAnswer::Cancel;
+  pages.setCurrentWidget(other);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(pages.currentWidget(), managerPage);
+  EXPECT_EQ(SavedComment(), QByteArray("note"));
+  answer = TCommentAnswer::No;
+  pages.setCurrentWidget(other);
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(pages.currentWidget(), other);
+  EXPECT_EQ(SavedComment(), QByteArray("note"));
+  EXPECT_EQ(Comment(), QStringLiteral("note!"));  // declined, not thrown away
+  pages.setCurrentWidget(managerPage);
+  Type(QStringLiteral("?"));
+  answer = TCommentAnswer::Yes;
+  pages.setCurrentIndex(0);
+  EXPECT_EQ(asked.size(), 3);
+  EXPECT_EQ(pages.currentWidget(), other);
+  EXPECT_EQ(SavedComment(), QByteArray("note!?"));
+  // The page belongs to the fixture, not to the tab widget.
+  pages.removeTab(1);
+  page.setParent(nullptr);
 }
 
 // Pictures of the page and of the preview, when asked for.

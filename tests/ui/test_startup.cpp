@@ -25,6 +25,7 @@
 #include "Startup.h"
 #include "UiTestSupport.h"
 #include "UrlOpener.h"
+#include "VersionInfo.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 #include "frmRespGambling.h"
@@ -469,8 +470,31 @@ TEST(About, LooksAsStated) {
   EXPECT_FALSE(w.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
                                   Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint));
   EXPECT_EQ(w.Image2->size(), QSize(160, 150));
-  // The support link: the help file as a local file URL, whatever its name holds.
-  const QString odd = QStringLiteral("/opt/a \"b\" <c> #1?/RV3.chm");
-  EXPECT_EQ(QUrl(TfrmAbout::SupportLink(odd)).toLocalFile(), odd);
-  EXPECT_FALSE(TfrmAbout::SupportLink(odd).contains(QLatin1Char('"')));
+}
+
+// The support line links the program's support web page, with the address as
+// the link's text, and the link opens that page.
+TEST(About, SupportLinkOpensTheSupportPage) {
+  EnsureApplication();
+  const QString url = QStringLiteral("https://www.rovanta.com/support/");
+  EXPECT_EQ(QString::fromLatin1(ProgramSupportUrl), url);
+  TfrmAbout w;
+  w.FormShow();
+  EXPECT_EQ(w.lblSupport->PlainText(), QStringLiteral("Help and support: ") + url);
+  const THtmlDoc doc = ParseHtml(w.lblSupport->Html());
+  std::vector<QString> links;
+  for (const THtmlParagraph &p : doc.Paragraphs)
+    for (const THtmlRun &run : p.Runs)
+      if (!run.Href.isEmpty()) {
+        links.push_back(run.Href);
+        EXPECT_EQ(run.Text, url);
+      }
+  ASSERT_EQ(links, std::vector<QString>{url});
+  std::vector<QUrl> opened;
+  TDesktopOpenOverride desktop([&](const QUrl &Url) {
+    opened.push_back(Url);
+    return true;
+  });
+  emit w.lblSupport->LinkActivated(links[0]);
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl(url)});
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "Strings.h"
 
 TEST(ExtractBetween, Cases) {
@@ -43,4 +45,18 @@ TEST(UserTexts, QuotesAndLineBreaksAreExact) {
                                                      "2<SUP>19937</SUP>-1.")));
   EXPECT_TRUE(rsHelpManual.contains(
       QStringLiteral("Please note that all numbers in the series should be formatted in one column.")));
+}
+
+// The generator's account: a generator from 1997, built on a matrix linear
+// recurrence over the field of two elements, in two sentences.
+TEST(UserTexts, MersenneTwisterAccountNamesItsYear) {
+  using namespace untStrings;
+  const QStringList paragraphs = rsHelpMersenne.split(QStringLiteral("<P>"), Qt::SkipEmptyParts);
+  ASSERT_EQ(paragraphs.size(), 3);
+  const QString account = paragraphs[1];
+  EXPECT_TRUE(account.contains(QStringLiteral(" in 1997 "))) << account.toStdString();
+  EXPECT_FALSE(rsHelpMersenne.contains(QStringLiteral("1998")));
+  EXPECT_TRUE(account.contains(QStringLiteral("matrix linear recurrence over the field of two elements")));
+  EXPECT_EQ(account.count(QStringLiteral(". ")) + account.endsWith(QStringLiteral(".</P>")), 2)
+      << account.toStdString();
 }
