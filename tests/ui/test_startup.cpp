@@ -497,4 +497,14 @@ TEST(About, SupportLinkOpensTheSupportPage) {
   });
   emit w.lblSupport->LinkActivated(links[0]);
   EXPECT_EQ(opened, std::vector<QUrl>{QUrl(url)});
+  // The whole line fits beside the picture.
+  w.show();
+  QApplication::processEvents();
+  EXPECT_GE(w.lblSupport->width(), w.lblSupport->sizeHint().width());
+  EXPECT_LE(w.lblSupport->geometry().right(), w.width());
+  const QString dir = QString::fromLocal8Bit(qgetenv("ROVANTA_SCREENSHOT_DIR"));
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("about.png"))));
+  }
+  w.hide();
 }
