@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -27,6 +29,7 @@
 #include "EventWait.h"
 #include "ExceptionDisplay.h"
 #include "FileDialog.h"
+#include "HistoryManagerPage.h"
 #include "MessageDialog.h"
 #include "NumEdit.h"
 #include "Simulation.h"
@@ -338,6 +341,39 @@ TEST_F(MainControl, CloseWhilePlayingIsRefusedAndSavesThePosition) {
       << data.constData();
   w->SetTableFinderForm(nullptr);
   EXPECT_TRUE(w->close());
+}
+
+// A comment typed on the history manager page and not saved: leaving the page or
+// closing the window asks first, and Cancel keeps the page and the window.
+TEST_F(MainControl, UnsavedCommentIsAskedForOnLeavingThePageAndOnClose) {
+  const QString history = QDir::cleanPath(folder->BetSystems() + QStringLiteral("../history/"));
+  ASSERT_TRUE(QDir().mkpath(history));
+  {
+    QFile spins(history + QStringLiteral("/a.hrv"));
+    ASSERT_TRUE(spins.open(QIODevice::WriteOnly));
+    spins.write(QByteArray("\x05\x07", 2));
+  }
+  THistoryManagerPage *page = w->pageHistoryManager;
+  QStringList asked;
+  TCommentAnswer answer = TCommentAnswer::Cancel;
+  page->SetCommentQuestion([&](const QString &Text) {
+    asked << Text;
+    return answer;
+  });
+  w->show();
+  w->bsPages->setCurrentWidget(page);
+  page->btnHistReloadClick();
+  page->lstHistFiles->setCurrentRow(0);
+  page->memCommentsToHistFile->setPlainText(QStringLiteral("typed"));
+  w->bsPages->setCurrentWidget(w->pageGeneralSettings);
+  EXPECT_EQ(w->bsPages->currentWidget(), page);
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(asked, QStringList(2, QStringLiteral("Save the comment of a.hrv?")));
+  answer = TCommentAnswer::Yes;
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(Read(history + QStringLiteral("/a.txt")), QByteArray("typed"));
+  EXPECT_EQ(asked.size(), 3);
 }
 
 // The window's dialogs as they really show: Arial, 14 pixels high, at their place.
