@@ -97,6 +97,9 @@ TCommentAnswer THistoryManagerPage::Ask(const QString &Text) {
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window());
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
+  // Like every modal window of the program: above a top-most play window.
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return TCommentAnswer::Yes;
