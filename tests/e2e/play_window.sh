@@ -75,7 +75,8 @@ wait_for() {
 : >"$work/display"
 Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-wait_for 100 test -s "$work/display" || skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+xvfb_ready() { test -s "$work/display" || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+wait_for 100 xvfb_ready && test -s "$work/display" || skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
 display=$(head -1 "$work/display")
 export DISPLAY=":$display"
 
@@ -84,7 +85,8 @@ mkdir -p "$work/home"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 100 wm_running || skip "openbox did not start: $(tail -3 "$work/openbox.log")"
+wm_settled() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
+wait_for 100 wm_settled && wm_running || skip "openbox did not start: $(tail -3 "$work/openbox.log")"
 
 # --- The program folder: the program, its library and the settings to start with.
 folder="$work/Rovanta"
@@ -126,9 +128,9 @@ frame_bounds() {
   IFS=, read -r l r t b <<<"$extents"
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
-# Section PlayModeWnd of rv.dat: left top width height.
+# A section of rv.dat: left top width height.
 saved_place() {
-  awk -F= '/^\[/ {s = $0} s ~ /^\[PlayModeWnd\]/ && NF == 2 {gsub(/\r/, ""); v[$1] = $2}
+  awk -F= -v section="[$1]" '{gsub(/\r/, "")} /^\[/ {s = $0} s == section && NF == 2 {v[$1] = $2}
     END {print v["Left"], v["Top"], v["Width"], v["Height"]}' "$folder/rv.dat" 2>/dev/null
 }
 # The client area of a window: x y width height. (xdotool's own geometry counts
@@ -150,14 +152,28 @@ click_in() {
 }
 
 # --- Start, and the responsible-gambling window: "I understand the risk".
-(cd "$folder" && QT_QPA_PLATFORM=xcb exec ./Rovanta "$settings") >"$work/program.log" 2>&1 &
-prog_pid=$!
-rg=$(await_window '^Responsible Gambling$') || fail "the responsible-gambling window did not appear"
-sleep 0.5
-shoot responsible_gambling
-# The right-hand button, 218 pixels wide, 10 pixels from the window's edges.
-click_in "$rg" $((-10 - 109)) -17
+start_program() {
+  (cd "$folder" && QT_QPA_PLATFORM=xcb exec ./Rovanta "$settings") >>"$work/program.log" 2>&1 &
+  prog_pid=$!
+  rg=$(await_window '^Responsible Gambling$') || fail "the responsible-gambling window did not appear"
+  sleep 0.5
+  shoot responsible_gambling
+  # The right-hand button, 218 pixels wide, 10 pixels from the window's edges.
+  click_in "$rg" $((-10 - 109)) -17
+}
+# Closes the main window as a user does; the program ends.
+close_program() {
+  local main
+  main=$(await_window '^Rovanta \(version') || fail "the main window did not appear"
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  program_ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
+  wait_for 150 program_ended || fail "the program does not end when its main window is closed"
+  wait "$prog_pid" 2>/dev/null
+  prog_pid=
+}
 
+start_program
 first=
 for round in $(seq $rounds); do
   main=$(await_window '^Rovanta \(version') || fail "round $round: the main window did not appear"
@@ -186,7 +202,7 @@ for round in $(seq $rounds); do
   xdotool key --clearmodifiers Return
   wait_for 150 gone '^Rovanta Play$' || fail "round $round: the play window stays after Yes"
 
-  saved=$(saved_place)
+  saved=$(saved_place PlayModeWnd)
   echo "round $round: width $width, frame on screen $on_screen, saved PlayModeWnd $saved"
   [ "$saved" = "$on_screen" ] ||
     fail "round $round: saved place '$saved' is not the frame on screen '$on_screen'"
@@ -196,5 +212,18 @@ for round in $(seq $rounds); do
     fail "round $round: the saved place moved from '$first' to '$saved'"
   fi
 done
+# The main window's place takes the same round trip across a restart.
+close_program
+main_first=$(saved_place MainWnd)
+start_program
+main=$(await_window '^Rovanta \(version') || fail "the main window did not appear after a restart"
+sleep 0.3
+main_on_screen=$(frame_bounds "$main")
+close_program
+main_again=$(saved_place MainWnd)
+echo "main window: saved $main_first, restored on screen $main_on_screen, saved again $main_again"
+[ "$main_on_screen" = "$main_first" ] && [ "$main_again" = "$main_first" ] ||
+  fail "the main window's place moved across a restart: '$main_first', '$main_on_screen', '$main_again'"
+
 echo "PASSED: $rounds rounds, the play window $expected_width pixels wide, saved place '$first' each time"
 exit 0
