@@ -212,6 +212,80 @@ for round in $(seq $rounds); do
     fail "round $round: the saved place moved from '$first' to '$saved'"
   fi
 done
+# --- The play played out: the roulette table, disabled then, must look disabled.
+# The cells stand where the wheel layout puts them: radius R, cell i of the
+# wheel order at the angle 2 pi i / 37 from the top, the table 422 x 412.
+wheel=(0 32 15 19 4 21 2 25 17 34 6 27 13 36 11 30 8 23 10 5 24 16 33 1 20 14 31 9 22 18 29 7 28 12 35 3 26)
+cell_centres=$(awk 'BEGIN {
+  pi = atan2(0, -1); r = 33 * 37 / (2 * pi)
+  for (i = 0; i < 37; i++) {
+    a = 2 * pi * i / 37 - pi / 2
+    printf "%d %d\n", int(r * cos(a) + 211 - 15 + 15 + 0.5), int(r * sin(a) + 206 - 10 + 10 + 0.5)
+  }
+}')
+# Colour of one screen pixel as "r g b".
+pixel() {
+  import -display ":$display" -window root "$work/pixel.png" 2>/dev/null
+  convert "$work/pixel.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -1
+}
+is_grey() {
+  local r g b hi lo
+  read -r r g b <<<"$1"
+  hi=$r lo=$r
+  for c in $g $b; do
+    [ "$c" -gt "$hi" ] && hi=$c
+    [ "$c" -lt "$lo" ] && lo=$c
+  done
+  [ $((hi - lo)) -le 16 ]
+}
+
+main=$(await_window '^Rovanta \(version') || fail "the main window did not appear for the last play"
+sleep 0.3
+click_in "$main" $((4 + 37)) -17
+play=$(await_window '^Rovanta Play$') || fail "the play window did not appear for the last play"
+wait_for 150 width_at_least "$play" "$expected_width" || fail "no forecast in the last play"
+sleep 0.5
+read -r px py pw ph <<<"$(client_area "$play")"
+# Number 0 is the one green cell right of the picker's list and below the grid.
+import -display ":$display" -window root "$work/play.png"
+zero=$(convert "$work/play.png" -crop "$((pw - 100))x470+$((px + 100))+$((py + ph - 470))" +repage \
+  -fill black +opaque "#008000" -format "%@" info: 2>/dev/null)
+[[ "$zero" =~ ^28x18\+([0-9]+)\+([0-9]+)$ ]] || fail "the wheel's green 0 was not found ($zero)"
+# The table's corner: cell 0 lies 196 pixels right of it and 2 below, inside a 1-pixel border.
+tx=$((px + 100 + BASH_REMATCH[1] - 1 - 196))
+ty=$((py + ph - 470 + BASH_REMATCH[2] - 1 - 2))
+# The "Add" button, which enters the number picked on the table.
+add_x=$((tx - 69))
+add_y=$((ty + 2 - 21))
+# Number 32 (red), just inside its border.
+read -r cx cy <<<"$(sed -n 2p <<<"$cell_centres")"
+red_x=$((tx + cx - 13))
+red_y=$((ty + cy - 8))
+before=$(pixel "$red_x" "$red_y")
+[ "$before" = "255 0 0" ] || fail "number 32 shows '$before' while playing, not red"
+over=
+for pass in $(seq 8); do
+  while read -r cx cy; do
+    xdotool mousemove $((tx + cx)) $((ty + cy)) click 1 mousemove "$add_x" "$add_y" click 1
+  done <<<"$cell_centres"
+  sleep 0.5
+  if is_grey "$(pixel "$red_x" "$red_y")"; then
+    over=$pass
+    break
+  fi
+done
+shoot over
+[ -n "$over" ] || fail "the play is not over after $((8 * 37)) spins, or its table does not look disabled"
+echo "over after pass $over: number 32 shows $(pixel "$red_x" "$red_y") (red while playing)"
+# Closed without saving the spins entered.
+xdotool windowactivate --sync "$play" 2>/dev/null
+xdotool key --clearmodifiers alt+F4
+question=$(await_window '^Save spins to a file\?$') || fail "no question about the unsaved spins"
+xdotool windowactivate --sync "$question" 2>/dev/null
+xdotool key --clearmodifiers Escape
+wait_for 150 gone '^Rovanta Play$' || fail "the play window stays after the last play"
+
 # The main window's place takes the same round trip across a restart.
 close_program
 main_first=$(saved_place MainWnd)
