@@ -5,6 +5,8 @@
 # round checks the window's real width once the forecast is on screen (the
 # picker's table must fit) and the place saved in rv.dat (a saved and restored
 # place must give the same window: the values may not move between rounds).
+# A last play is played out on the wheel: its table, disabled then, must turn
+# grey. Last, the main window's place must survive a restart.
 #
 # Usage: play_window.sh PROGRAM SCREENSHOT_FOLDER
 # Exits 77 (skipped) with the reason when no X server or window manager can be
@@ -23,7 +25,7 @@ skip() {
   exit 77
 }
 
-for tool in Xvfb openbox xdotool xwininfo xprop import; do
+for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/install-deps installs it)"
 done
 [ -x "$prog" ] || { echo "FAILED: no program at $prog"; exit 1; }
@@ -171,6 +173,10 @@ close_program() {
   wait_for 150 program_ended || fail "the program does not end when its main window is closed"
   wait "$prog_pid" 2>/dev/null
   prog_pid=
+  # Under the sanitizers: a memory or undefined-behaviour error of the program
+  # fails the check (leaks at exit, which system libraries have too, do not).
+  ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/program.log" ||
+    fail "the program reported a sanitizer error"
 }
 
 start_program
