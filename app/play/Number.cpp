@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 #include "RTableGeometry.h"
@@ -18,6 +21,14 @@ const QColor HoverColor(0xFF, 0xFF, 0x00);
 constexpr int32_t LoneCellSize = 20;
 
 }  // namespace
+
+QColor DisabledLook(const QWidget &Widget, const QColor &Color) {
+  QPixmap dot(1, 1);
+  dot.fill(Color);
+  QStyleOption option;
+  option.initFrom(&Widget);
+  return Widget.style()->generatedIconPixmap(QIcon::Disabled, dot, &option).toImage().pixelColor(0, 0);
+}
 
 int PixelSizeForHeight(const QFont &Base, int Height) {
   // Every cell of a table asks for the same few heights on every layout.
@@ -71,14 +82,18 @@ void TNumber::SetFontColor(const QColor &Color) {
   FFontColor = Color;
   QPalette pal = palette();
   pal.setColor(QPalette::All, QPalette::WindowText, Color);
+  pal.setColor(QPalette::Disabled, QPalette::WindowText, DisabledLook(*this, Color));
   setPalette(pal);
 }
 
 void TNumber::paintEvent(QPaintEvent *Event) {
   {
+    // A disabled table must look it (it takes no picks), as any disabled control does.
+    const bool enabled = isEnabled();
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgb(FColor));
-    painter.setPen(BorderColor);
+    painter.fillRect(rect(),
+                     enabled ? QColor::fromRgb(FColor) : DisabledLook(*this, QColor::fromRgb(FColor)));
+    painter.setPen(enabled ? BorderColor : DisabledLook(*this, BorderColor));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
   THtmlLabel::paintEvent(Event);

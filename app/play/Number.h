@@ -52,5 +52,8 @@ class TNumber : public THtmlLabel {
   bool FPressed = false;
 };
 
+// Color as the style shows it in a disabled control's picture (greyed out).
+QColor DisabledLook(const QWidget &Widget, const QColor &Color);
+
 // The largest pixel size of Base whose full height is at most Height (at least 1).
 int PixelSizeForHeight(const QFont &Base, int Height);

@@ -14,6 +14,7 @@
 #include "SpinsCodec.h"
 #include "Strings.h"
 #include "TableFinderRules.h"
+#include "WindowPlacement.h"
 #include "frameHistoryPicker.h"
 #include "frameRTable.h"
 #include "lstHist.h"
@@ -279,7 +280,9 @@ void TframeTableFinder::ShowHPpanel() {
   QWidget *form = window();
   const THPpanelSizes sizes =
       HPpanelSizes(table->RectWidth(), table->RectHeight(), PanelHeight(), form->width());
-  if (sizes.WindowWidth != form->width()) form->resize(sizes.WindowWidth, form->height());
+  // The window never shrinks here (sizes.WindowWidth); the width the table needs
+  // holds also against a restored place that is still waiting for the frame.
+  WidenWindow(*form, table->RectWidth() + WindowExtraWidth);
   SetPanelHeight(sizes.PanelHeight);
 }
 

@@ -15,26 +15,59 @@ TFrameMarginsSource g_Source;
 // How long after the window shows its frame may still come: a window manager
 // frames a window when it maps it, well within this.
 constexpr int FrameWaitMs = 2000;
+// How often the margins are asked for meanwhile: the window system does not
+// always tell the window when its frame comes (a frame put around a window that
+// stays in place moves nothing).
+constexpr int FramePollMs = 20;
+
+const QString FrameFixName = QStringLiteral("FrameFix");
+
+// Sets Bounds with the margins M: the frame goes where Bounds say, the client
+// area loses the margins, and the width is never below LeastWidth.
+void ApplyWithMargins(QWidget &Window, const TWndBounds &Bounds, const QMargins &M, int32_t LeastWidth) {
+  if (Bounds.HasPosition()) {
+    const QRect frame = Window.geometry().marginsAdded(M);
+    // move() places the frame the window system knows of; the client area then
+    // lies where the margins in use say it does.
+    const QMargins real = SystemFrameMargins(Window);
+    Window.move(Bounds.Left.value_or(frame.left()) + M.left() - real.left(),
+                Bounds.Top.value_or(frame.top()) + M.top() - real.top());
+  }
+  if (Bounds.HasSize()) {
+    const QRect frame = Window.geometry().marginsAdded(M);
+    const QSize outer(Bounds.Width.value_or(frame.width()), Bounds.Height.value_or(frame.height()));
+    Window.resize(std::max({0, outer.width() - M.left() - M.right(), LeastWidth}),
+                  std::max(0, outer.height() - M.top() - M.bottom()));
+  } else if (Window.width() < LeastWidth) {
+    Window.resize(LeastWidth, Window.height());
+  }
+}
 
 // Before a window is shown, and for a moment after, a window manager has not
-// framed it and its margins read as zero, so a restored outer size would become the client size and the
-// window would grow by its frame at every start. This takes the frame off once,
-// as soon as the window has one, and goes away after that or after the wait.
-class TOuterSizeFix final : public QObject {
+// framed it and its margins read as zero: a restored position would then become
+// the client area's (the frame going above and left of the saved place, so the
+// window would creep at every start) and a restored outer size the client size
+// (the window would grow by its frame). This sets the bounds again, once, as
+// soon as the window has its frame, and goes away after that or after the wait.
+// A width the window was widened to meanwhile stays (KeepWidthAtLeast).
+class TFrameFix final : public QObject {
  public:
-  TOuterSizeFix(QWidget &Window, const QSize &Outer) : QObject(&Window), FWindow(&Window), FOuter(Outer) {
-    setObjectName(QStringLiteral("OuterSizeFix"));
+  TFrameFix(QWidget &Window, const TWndBounds &Bounds) : QObject(&Window), FWindow(&Window), FBounds(Bounds) {
+    setObjectName(FrameFixName);
     Window.installEventFilter(this);
+    connect(&FPoll, &QTimer::timeout, this, [this] { Check(); });
     // Already shown (the play window shows as it is made): the frame is on its way.
-    if (Window.isVisible()) QTimer::singleShot(FrameWaitMs, this, [this] { Finish(); });
+    if (Window.isVisible()) StartWaiting();
   }
+
+  void KeepWidthAtLeast(int32_t Width) { FLeastWidth = std::max(FLeastWidth, Width); }
 
  protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override {
     if (Watched != FWindow || FDone) return false;
     switch (Event->type()) {
       case QEvent::Show:
-        QTimer::singleShot(FrameWaitMs, this, [this] { Finish(); });
+        StartWaiting();
         Check();
         break;
       case QEvent::Move:
@@ -48,23 +81,35 @@ class TOuterSizeFix final : public QObject {
   }
 
  private:
+  void StartWaiting() {
+    if (FPoll.isActive()) return;
+    FPoll.start(FramePollMs);
+    QTimer::singleShot(FrameWaitMs, this, [this] { Finish(); });
+  }
   void Check() {
+    if (FDone || !FWindow) return;
     const QMargins m = FrameMargins(*FWindow);
     if (m.isNull()) return;
     Finish();
-    FWindow->resize(std::max(0, FOuter.width() - m.left() - m.right()),
-                    std::max(0, FOuter.height() - m.top() - m.bottom()));
+    ApplyWithMargins(*FWindow, FBounds, m, FLeastWidth);
   }
   void Finish() {
     FDone = true;
+    FPoll.stop();
     if (FWindow) FWindow->removeEventFilter(this);
     deleteLater();
   }
 
   QPointer<QWidget> FWindow;
-  QSize FOuter;
+  TWndBounds FBounds;
+  QTimer FPoll;
+  int32_t FLeastWidth = 0;
   bool FDone = false;
 };
+
+TFrameFix *PendingFrameFix(QWidget &Window) {
+  return Window.findChild<TFrameFix *>(FrameFixName, Qt::FindDirectChildrenOnly);
+}
 
 QSize Outer(const QSize &Client, const QMargins &M) {
   return {Client.width() + M.left() + M.right(), Client.height() + M.top() + M.bottom()};
@@ -104,23 +149,15 @@ TWndPlacement ReadWndPlacement(const QWidget &Window, bool MaximizedBeforeMinimi
 }
 
 void ApplyWndBounds(QWidget &Window, const TWndBounds &Bounds) {
+  delete PendingFrameFix(Window);
   const QMargins m = FrameMargins(Window);
-  if (Bounds.HasPosition()) {
-    const QRect frame = Window.geometry().marginsAdded(m);
-    // move() places the frame the window system knows of; the client area then
-    // lies where the margins in use say it does.
-    const QMargins real = SystemFrameMargins(Window);
-    Window.move(Bounds.Left.value_or(frame.left()) + m.left() - real.left(),
-                Bounds.Top.value_or(frame.top()) + m.top() - real.top());
-  }
-  if (Bounds.HasSize()) {
-    const QRect frame = Window.geometry().marginsAdded(m);
-    const QSize outer(Bounds.Width.value_or(frame.width()), Bounds.Height.value_or(frame.height()));
-    Window.resize(std::max(0, outer.width() - m.left() - m.right()),
-                  std::max(0, outer.height() - m.top() - m.bottom()));
-    delete Window.findChild<QObject *>(QStringLiteral("OuterSizeFix"), Qt::FindDirectChildrenOnly);
-    if (m.isNull()) new TOuterSizeFix(Window, outer);
-  }
+  ApplyWithMargins(Window, Bounds, m, 0);
+  if (m.isNull() && Bounds.Any()) new TFrameFix(Window, Bounds);
+}
+
+void WidenWindow(QWidget &Window, int32_t Width) {
+  if (TFrameFix *fix = PendingFrameFix(Window)) fix->KeepWidthAtLeast(Width);
+  if (Window.width() < Width) Window.resize(Width, Window.height());
 }
 
 QList<QRect> AvailableScreenAreas() {

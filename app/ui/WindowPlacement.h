@@ -44,10 +44,15 @@ TWndPlacement ReadWndPlacement(const QWidget &Window, bool MaximizedBeforeMinimi
 
 // Sets the parts of Bounds that are present; position before size. Only what is
 // given is set, so a window without saved bounds stays where the window
-// manager put it. A window not shown yet has no frame: its position is taken as
-// the frame's when the frame comes (the window system's rule for a window not
-// yet shown), and its size loses the frame's margins once they are known.
+// manager put it. A window without its frame yet (not shown, or shown but not
+// framed by the window manager yet) gets Bounds again, once, as soon as the
+// frame comes: the frame then lies at the saved place with the saved outer
+// size, so that a place saved and restored gives the same window.
 void ApplyWndBounds(QWidget &Window, const TWndBounds &Bounds);
+
+// Makes the window's client area at least Width wide, now and also when a
+// restore waiting for the frame (ApplyWndBounds) sets its bounds later.
+void WidenWindow(QWidget &Window, int32_t Width);
 
 // The available areas of all screens.
 QList<QRect> AvailableScreenAreas();

@@ -14,6 +14,11 @@
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString &Text, std::ostream *Out) { *Out << '"' << Text.toStdString() << '"'; }
+inline void PrintTo(const QPoint &P, std::ostream *Out) { *Out << '(' << P.x() << ", " << P.y() << ')'; }
+inline void PrintTo(const QSize &S, std::ostream *Out) { *Out << S.width() << " x " << S.height(); }
+inline void PrintTo(const QRect &R, std::ostream *Out) {
+  *Out << '(' << R.left() << ", " << R.top() << ") " << R.width() << " x " << R.height();
+}
 
 class TPlayApplicationEnvironment : public ::testing::Environment {
  public:

@@ -234,3 +234,41 @@ TEST(RTableTest, ClicksReportTheNumber) {
   QTest::mouseClick(table.Number(12), Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(picked.back(), 12);
 }
+
+// A disabled table takes no picks, so it must look disabled: every cell greyed
+// out as the style greys a disabled control's picture, the numbers' colours
+// still told apart, and the colours back once the table is enabled again.
+TEST(RTableTest, ADisabledTableIsGreyedOut) {
+  TframeRTable table;
+  ASSERT_TRUE(ShowAndWait(table));
+  // Just inside the cell's border: background, never text.
+  const auto background = [&](int32_t N) { return table.Number(N)->grab().toImage().pixelColor(1, 1); };
+  const auto border = [&](int32_t N) { return table.Number(N)->grab().toImage().pixelColor(0, 0); };
+  const struct {
+    int32_t N;
+    QColor Enabled;
+  } cells[] = {{0, QColor(0x00, 0x80, 0x00)}, {1, QColor(0xFF, 0x00, 0x00)}, {2, QColor(0x00, 0x00, 0x00)}};
+  for (const auto &c : cells) {
+    EXPECT_EQ(background(c.N), c.Enabled) << c.N;
+    EXPECT_EQ(border(c.N), QColor(0x80, 0x80, 0x80)) << c.N;
+  }
+
+  table.setEnabled(false);
+  std::vector<QColor> greyed;
+  for (const auto &c : cells) {
+    const QColor shown = background(c.N);
+    EXPECT_NE(shown, c.Enabled) << c.N;
+    EXPECT_EQ(shown, DisabledLook(*table.Number(c.N), c.Enabled)) << c.N;
+    // Grey: no colour left (the style's tint of a light grey window at most).
+    EXPECT_LE(shown.hsvSaturation(), 16) << c.N << " " << shown.name().toStdString();
+    EXPECT_EQ(border(c.N), DisabledLook(*table.Number(c.N), QColor(0x80, 0x80, 0x80))) << c.N;
+    EXPECT_EQ(table.Number(c.N)->palette().color(QPalette::Disabled, QPalette::WindowText),
+              DisabledLook(*table.Number(c.N), White));
+    greyed.push_back(shown);
+  }
+  // Red and black stay apart, as on any greyed picture.
+  EXPECT_NE(greyed[1], greyed[2]);
+
+  table.setEnabled(true);
+  for (const auto &c : cells) EXPECT_EQ(background(c.N), c.Enabled) << c.N;
+}

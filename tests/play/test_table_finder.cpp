@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,11 +15,13 @@
 #include "ForecastGrid.h"
 #include "ForecastGridModel.h"
 #include "HistorySpins.h"
+#include "RTableGeometry.h"
 #include "SessionHistFile.h"
 #include "SpinsClipboard.h"
 #include "SpinsCodec.h"
 #include "TableFinderRules.h"
 #include "TableFinderTestSupport.h"
+#include "WindowPlacement.h"
 #include "frameHistoryPicker.h"
 #include "frameRTable.h"
 #include "lstHist.h"
@@ -183,6 +186,78 @@ TEST_F(TableFinderTest, ThePickerPanelAndTheWindowGrowForTheTable) {
     // The splitter's handle shows between the grid and the panel.
     EXPECT_TRUE(frame.splitBott->handle(1)->isVisible());
   }
+}
+
+// The first forecast widens the window and raises the panel so that the whole
+// picker table shows, whatever the timing: without a saved place, and with a
+// saved place that the window manager frames before or after the forecast (a
+// restore waits for the frame). The frame's place and height stay those saved.
+TEST_F(TableFinderTest, AfterTheFirstForecastThePickerFitsWhateverTheTiming) {
+  const QMargins frame(1, 20, 1, 5);
+  bool framed = false;
+  TFrameMarginsOverride margins([&](const QWidget &) { return framed ? frame : QMargins(); });
+  const QRect saved(8, 207, 422, 585);
+  TPlaySettings settings = Easy();
+  settings.HistSpinsVirtual = 150;
+  settings.ForecastTablesCnt = 1;
+  settings.ForecastCellsCnt = 1;  // the forecast comes within the first attempt
+
+  enum class TPlace { None, FramedBeforeForecast, FramedAfterForecast };
+  struct TCells {
+    const char *Name;
+    int32_t W, H, M;
+  };
+  const TCells sizes[] = {{"narrow", 20, 20, 0}, {"wide", 30, 20, 3}};
+  for (int32_t direction = 0; direction <= 3; ++direction)
+    for (const TCells &cells : sizes)
+      for (const TPlace place : {TPlace::None, TPlace::FramedBeforeForecast, TPlace::FramedAfterForecast}) {
+        SCOPED_TRACE(testing::Message()
+                     << "direction " << direction << ", " << cells.Name << ", place " << int(place));
+        framed = false;
+        FHost.Form = new TfrmTableFinder(&FHost);
+        const QPointer<TfrmTableFinder> form = FHost.Form;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        const int32_t startWidth = place == TPlace::None ? form->width() : saved.width() - 2;
+        // Once framed, the restore puts the frame at the saved place: the client
+        // area lies the frame's margins further in.
+        const QPoint client = saved.topLeft() + QPoint(frame.left(), frame.top());
+        const auto awaitFrame = [&] {
+          framed = true;
+          QDeadlineTimer deadline(5000);
+          while (form->geometry().topLeft() != client && !deadline.hasExpired()) QTest::qWait(5);
+          EXPECT_EQ(form->geometry().topLeft(), client);
+        };
+        if (place != TPlace::None) ApplyWndBounds(*form, TWndBounds::All(saved));
+        if (place == TPlace::FramedBeforeForecast) awaitFrame();
+
+        TVisualSettings visual;
+        visual.HPDirection = direction;
+        visual.HPCellWidth = cells.W;
+        visual.HPCellHeight = cells.H;
+        visual.HPCellMargins = cells.M;
+        form->frameTableFinder1->SetVisualSettings(visual);
+        form->frameTableFinder1->Run(settings);
+        ASSERT_TRUE(form);
+        TframeTableFinder &frame1 = *form->frameTableFinder1;
+        ASSERT_TRUE(frame1.bsSkinPanel1->isVisible());
+        if (place == TPlace::FramedAfterForecast) awaitFrame();
+        Pump();
+
+        const TframeRTable *table = frame1.frameHistoryPicker1->frameRTable1;
+        const QSize rect =
+            ArrangeGeometry(DirectionFromIndex(direction, dirUnkn), cells.W, cells.H, cells.M).Rect;
+        ASSERT_EQ(QSize(table->RectWidth(), table->RectHeight()), rect);
+        EXPECT_EQ(form->width(), std::max(startWidth, rect.width() + 102));
+        EXPECT_GE(frame1.bsSkinPanel1->height(), rect.height() + 55);
+        // The whole table shows: nothing of it is cut by the window or the panel.
+        EXPECT_EQ(table->visibleRegion().boundingRect(), table->rect());
+        if (place != TPlace::None) {
+          // A round trip: the place read back is the one restored.
+          const QRect back = ReadWndPlacement(*form, false).Bounds;
+          EXPECT_EQ(back, QRect(saved.topLeft(), QSize(form->width() + 2, saved.height())));
+        }
+        delete form.data();
+      }
 }
 
 TEST_F(TableFinderTest, GridLookByStyle) {

@@ -1,0 +1,309 @@
+#!/usr/bin/env bash
+# The play window under a real window manager, as a user meets it: the program
+# runs under Xvfb with openbox, play starts with the wheel picker at wide cells
+# and an instant forecast, and the play window is closed and opened again. Each
+# round checks the window's real width once the forecast is on screen (the
+# picker's table must fit) and the place saved in rv.dat (a saved and restored
+# place must give the same window: the values may not move between rounds).
+# A last play is played out on the wheel: its table, disabled then, must turn
+# grey. Last, the main window's place must survive a restart.
+#
+# Usage: play_window.sh PROGRAM SCREENSHOT_FOLDER
+# Exits 77 (skipped) with the reason when no X server or window manager can be
+# started here.
+set -uo pipefail
+
+prog=$1
+shots=$2
+rounds=4
+# The wheel of 30 x 20 cells with margins 3 is 422 pixels wide; the play window
+# adds 102 for the picker's buttons and list.
+expected_width=$((422 + 102))
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/install-deps installs it)"
+done
+[ -x "$prog" ] || { echo "FAILED: no program at $prog"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+prog_pid=
+cleanup() {
+  for pid in $prog_pid $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null
+  done
+  for pid in $prog_pid $wm_pid $xvfb_pid; do
+    wait "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$shots"
+rm -f "$shots"/e2e_*.png
+
+shoot() {
+  import -display ":$display" -window root "$shots/e2e_$1.png" 2>/dev/null || true
+}
+
+fail() {
+  echo "FAILED: $*"
+  [ -n "${display:-}" ] && shoot failure
+  if [ -f "$work/program.log" ]; then
+    echo "--- program output"
+    cat "$work/program.log"
+  fi
+  exit 1
+}
+
+# Up to $1 tenths of a second until the command after it succeeds.
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- An X server on a free display, and openbox on it.
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+xvfb_ready() { test -s "$work/display" || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+wait_for 100 xvfb_ready && test -s "$work/display" || skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+display=$(head -1 "$work/display")
+export DISPLAY=":$display"
+
+# openbox with its own configuration only, not that of whoever runs the test.
+mkdir -p "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_settled() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
+wait_for 100 wm_settled && wm_running || skip "openbox did not start: $(tail -3 "$work/openbox.log")"
+
+# --- The program folder: the program, its library and the settings to start with.
+folder="$work/Rovanta"
+mkdir -p "$folder"
+cp "$prog" "$folder/"
+cp "$(dirname "$prog")"/libRovcore.so* "$folder/" 2>/dev/null
+settings="$folder/wide-wheel.rvs"
+printf '%s\r\n' \
+  '[PLAYSETTINGS]' 'TablesCnt=100' 'HistSpinsVirtual=150' 'HistSpinsReal=0' \
+  'ForecastTablesCnt=1' 'ForecastCellsCnt=1' \
+  '[VISUALSETTINGS]' 'HPDirection=3' 'HPCellWidth=30' 'HPCellHeight=20' 'HPCellMargins=3' >"$settings"
+
+# --- Helpers on windows.
+find_window() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+# Waits up to 15 s for a visible window whose title matches; prints its id.
+await_window() {
+  local w
+  for _ in $(seq 150); do
+    w=$(find_window "$1")
+    if [ -n "$w" ]; then
+      echo "$w"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+gone() { [ -z "$(find_window "$1")" ]; }
+client_width() { xwininfo -id "$1" 2>/dev/null | awk '/^  Width:/ {print $2}'; }
+width_at_least() { [ "$(client_width "$1")" -ge "$2" ] 2>/dev/null; }
+# The frame's place and outer size as the window manager shows it: left top width height.
+frame_bounds() {
+  local x y w h extents l r t b
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "x=" $4} /Absolute upper-left Y/ {print "y=" $4}
+    /^  Width:/ {print "w=" $2} /^  Height:/ {print "h=" $2}')"
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r l r t b <<<"$extents"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+# A section of rv.dat: left top width height.
+saved_place() {
+  awk -F= -v section="[$1]" '{gsub(/\r/, "")} /^\[/ {s = $0} s == section && NF == 2 {v[$1] = $2}
+    END {print v["Left"], v["Top"], v["Width"], v["Height"]}' "$folder/rv.dat" 2>/dev/null
+}
+# The client area of a window: x y width height. (xdotool's own geometry counts
+# the frame twice under some window managers.)
+client_area() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print x, y, w, h}'
+}
+# A click at a point of a window's client area; negative coordinates count
+# from the right or the bottom edge.
+click_in() {
+  local x y w h px py
+  read -r x y w h <<<"$(client_area "$1")"
+  px=$2
+  py=$3
+  [ "$px" -lt 0 ] && px=$((w + px))
+  [ "$py" -lt 0 ] && py=$((h + py))
+  xdotool mousemove "$((x + px))" "$((y + py))" click 1
+}
+
+# --- Start, and the responsible-gambling window: "I understand the risk".
+start_program() {
+  (cd "$folder" && QT_QPA_PLATFORM=xcb exec ./Rovanta "$settings") >>"$work/program.log" 2>&1 &
+  prog_pid=$!
+  rg=$(await_window '^Responsible Gambling$') || fail "the responsible-gambling window did not appear"
+  sleep 0.5
+  shoot responsible_gambling
+  # The right-hand button, 218 pixels wide, 10 pixels from the window's edges.
+  click_in "$rg" $((-10 - 109)) -17
+}
+# Closes the main window as a user does; the program ends.
+close_program() {
+  local main
+  main=$(await_window '^Rovanta \(version') || fail "the main window did not appear"
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  program_ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
+  wait_for 150 program_ended || fail "the program does not end when its main window is closed"
+  wait "$prog_pid" 2>/dev/null
+  prog_pid=
+  # Under the sanitizers: a memory or undefined-behaviour error of the program
+  # fails the check (leaks at exit, which system libraries have too, do not).
+  ! grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/program.log" ||
+    fail "the program reported a sanitizer error"
+}
+
+start_program
+first=
+for round in $(seq $rounds); do
+  main=$(await_window '^Rovanta \(version') || fail "round $round: the main window did not appear"
+  sleep 0.3
+  # "Start Play": the left-hand button of the bottom panel (35 pixels high),
+  # 75 pixels wide, 4 pixels from the left.
+  click_in "$main" $((4 + 37)) -17
+  play=$(await_window '^Rovanta Play$') || fail "round $round: the play window did not appear"
+
+  # The first forecast widens the window for the picker; a late fix-up of the
+  # restored place may not narrow it again, so it is read again after a while.
+  wait_for 150 width_at_least "$play" "$expected_width" ||
+    fail "round $round: the play window stays $(client_width "$play") pixels wide, the picker needs $expected_width"
+  sleep 2.5
+  width=$(client_width "$play")
+  shoot "round${round}_forecast"
+  [ "$width" = "$expected_width" ] ||
+    fail "round $round: the play window is $width pixels wide once settled, not $expected_width"
+  on_screen=$(frame_bounds "$play")
+
+  # Closed as a user does: the window manager's close, then Yes to stopping play.
+  xdotool windowactivate --sync "$play" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  confirm=$(await_window '^Confirmation$') || fail "round $round: no question on closing the play window"
+  xdotool windowactivate --sync "$confirm" 2>/dev/null
+  xdotool key --clearmodifiers Return
+  wait_for 150 gone '^Rovanta Play$' || fail "round $round: the play window stays after Yes"
+
+  saved=$(saved_place PlayModeWnd)
+  echo "round $round: width $width, frame on screen $on_screen, saved PlayModeWnd $saved"
+  [ "$saved" = "$on_screen" ] ||
+    fail "round $round: saved place '$saved' is not the frame on screen '$on_screen'"
+  if [ -z "$first" ]; then
+    first=$saved
+  elif [ "$saved" != "$first" ]; then
+    fail "round $round: the saved place moved from '$first' to '$saved'"
+  fi
+done
+# --- The play played out: the roulette table, disabled then, must look disabled.
+# The cells stand where the wheel layout puts them: radius R, cell i of the
+# wheel order at the angle 2 pi i / 37 from the top, the table 422 x 412.
+wheel=(0 32 15 19 4 21 2 25 17 34 6 27 13 36 11 30 8 23 10 5 24 16 33 1 20 14 31 9 22 18 29 7 28 12 35 3 26)
+cell_centres=$(awk 'BEGIN {
+  pi = atan2(0, -1); r = 33 * 37 / (2 * pi)
+  for (i = 0; i < 37; i++) {
+    a = 2 * pi * i / 37 - pi / 2
+    printf "%d %d\n", int(r * cos(a) + 211 - 15 + 15 + 0.5), int(r * sin(a) + 206 - 10 + 10 + 0.5)
+  }
+}')
+# Colour of one screen pixel as "r g b".
+pixel() {
+  import -display ":$display" -window root "$work/pixel.png" 2>/dev/null
+  convert "$work/pixel.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -1
+}
+is_grey() {
+  local r g b hi lo
+  read -r r g b <<<"$1"
+  hi=$r lo=$r
+  for c in $g $b; do
+    [ "$c" -gt "$hi" ] && hi=$c
+    [ "$c" -lt "$lo" ] && lo=$c
+  done
+  [ $((hi - lo)) -le 16 ]
+}
+
+main=$(await_window '^Rovanta \(version') || fail "the main window did not appear for the last play"
+sleep 0.3
+click_in "$main" $((4 + 37)) -17
+play=$(await_window '^Rovanta Play$') || fail "the play window did not appear for the last play"
+wait_for 150 width_at_least "$play" "$expected_width" || fail "no forecast in the last play"
+sleep 0.5
+read -r px py pw ph <<<"$(client_area "$play")"
+# Number 0 is the one green cell right of the picker's list and below the grid.
+import -display ":$display" -window root "$work/play.png"
+zero=$(convert "$work/play.png" -crop "$((pw - 100))x470+$((px + 100))+$((py + ph - 470))" +repage \
+  -fill black +opaque "#008000" -format "%@" info: 2>/dev/null)
+[[ "$zero" =~ ^28x18\+([0-9]+)\+([0-9]+)$ ]] || fail "the wheel's green 0 was not found ($zero)"
+# The table's corner: cell 0 lies 196 pixels right of it and 2 below, inside a 1-pixel border.
+tx=$((px + 100 + BASH_REMATCH[1] - 1 - 196))
+ty=$((py + ph - 470 + BASH_REMATCH[2] - 1 - 2))
+# The "Add" button, which enters the number picked on the table.
+add_x=$((tx - 69))
+add_y=$((ty + 2 - 21))
+# Number 32 (red), just inside its border.
+read -r cx cy <<<"$(sed -n 2p <<<"$cell_centres")"
+red_x=$((tx + cx - 13))
+red_y=$((ty + cy - 8))
+before=$(pixel "$red_x" "$red_y")
+[ "$before" = "255 0 0" ] || fail "number 32 shows '$before' while playing, not red"
+over=
+for pass in $(seq 8); do
+  while read -r cx cy; do
+    xdotool mousemove $((tx + cx)) $((ty + cy)) click 1 mousemove "$add_x" "$add_y" click 1
+  done <<<"$cell_centres"
+  sleep 0.5
+  if is_grey "$(pixel "$red_x" "$red_y")"; then
+    over=$pass
+    break
+  fi
+done
+shoot over
+[ -n "$over" ] || fail "the play is not over after $((8 * 37)) spins, or its table does not look disabled"
+echo "over after pass $over: number 32 shows $(pixel "$red_x" "$red_y") (red while playing)"
+# Closed without saving the spins entered.
+xdotool windowactivate --sync "$play" 2>/dev/null
+xdotool key --clearmodifiers alt+F4
+question=$(await_window '^Save spins to a file\?$') || fail "no question about the unsaved spins"
+xdotool windowactivate --sync "$question" 2>/dev/null
+xdotool key --clearmodifiers Escape
+wait_for 150 gone '^Rovanta Play$' || fail "the play window stays after the last play"
+
+# The main window's place takes the same round trip across a restart.
+close_program
+main_first=$(saved_place MainWnd)
+start_program
+main=$(await_window '^Rovanta \(version') || fail "the main window did not appear after a restart"
+sleep 0.3
+main_on_screen=$(frame_bounds "$main")
+close_program
+main_again=$(saved_place MainWnd)
+echo "main window: saved $main_first, restored on screen $main_on_screen, saved again $main_again"
+[ "$main_on_screen" = "$main_first" ] && [ "$main_again" = "$main_first" ] ||
+  fail "the main window's place moved across a restart: '$main_first', '$main_on_screen', '$main_again'"
+
+echo "PASSED: $rounds rounds, the play window $expected_width pixels wide, saved place '$first' each time"
+exit 0
