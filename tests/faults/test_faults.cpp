@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QMap>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <iostream>
@@ -73,6 +73,7 @@ TEST_P(KillDuringSaves, FileIsOldOrNewAndNoTemporaryFileStays) {
   std::mt19937 random(Seed() + uint32_t(kind));
   std::uniform_int_distribution<int> delay(0, MaxKillDelayUs);
   int keptOld = 0, tookNew = 0, savesDone = 0, wholeTemps = 0;
+  QMap<QString, QByteArray> leftovers;
   for (int round = 0; round < KillRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const int32_t first = (round + 1) * 100000;
@@ -103,11 +104,19 @@ TEST_P(KillDuringSaves, FileIsOldOrNewAndNoTemporaryFileStays) {
     }
     // A kill between the naming of the finished temporary file and the rename
     // (a few microseconds) leaves it, whole; anything else leaves none.
+    // One left in an earlier round stays as it was until a save removes it.
+    QMap<QString, QByteArray> temps;
     for (const QString &temp : TempFilesIn(folder.path())) {
-      EXPECT_EQ(ReadAll(folder.filePath(temp)), RenderVersion(kind, initial ? &*initial : nullptr, last))
-          << temp.toStdString();
-      ++wholeTemps;
+      temps[temp] = ReadAll(folder.filePath(temp));
+      if (leftovers.contains(temp)) {
+        EXPECT_EQ(temps[temp], leftovers[temp]) << temp.toStdString();
+      } else {
+        EXPECT_EQ(temps[temp], RenderVersion(kind, initial ? &*initial : nullptr, last))
+            << temp.toStdString();
+        ++wholeTemps;
+      }
     }
+    leftovers = temps;
     previous = now;
   }
   // The next save removes such a file.
