@@ -15,6 +15,9 @@
 #include "FaultSaves.h"
 #include "FaultSupport.h"
 
+// Test names and messages show the kind by name.
+void PrintTo(TSaveKind Kind, std::ostream *Out) { *Out << SaveKindName(Kind); }
+
 namespace {
 
 const QByteArray DataFileStart = QByteArrayLiteral("[Main]\r\nCurProj=\r\n");
@@ -217,6 +220,7 @@ struct TDiskCase {
   int64_t FreeBytes;  // left when the disk fills up
   bool ReadOnly;      // instead of filling up, the folder turns read-only
 };
+void PrintTo(const TDiskCase &Case, std::ostream *Out) { *Out << Case.Name; }
 
 class BrokenDisk : public ::testing::TestWithParam<TDiskCase> {};
 
