@@ -234,10 +234,10 @@ void Rovcore::TAtomicFile::Commit() {
   s.File.reset();
   if (::fsync(s.Fd) != 0) Fail();
   if (s.Temp.isEmpty()) {
-    const QByteArray open = "/proc/self/fd/" + QByteArray::number(s.Fd);
+    const QByteArray fdPath = "/proc/self/fd/" + QByteArray::number(s.Fd);
     for (int attempt = 0; attempt < 16 && s.Temp.isEmpty(); ++attempt) {
       const QByteArray name = TempName(s.Folder, s.Base);
-      if (::linkat(AT_FDCWD, open.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+      if (::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
         s.Temp = name;
       else if (errno != EEXIST)
         Fail();
