@@ -10,12 +10,14 @@
 // "error: <message>" and ends with status 3.
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -36,6 +38,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+  // A test that is itself stopped (its time limit) takes its driver with it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() != 6 && args.size() != 8) return Usage();

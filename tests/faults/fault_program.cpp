@@ -12,11 +12,13 @@
 // printed as "message: <text>"; the status is 3 when any was shown.
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <csignal>
 #include <cstdio>
 
 #include "ExceptionDisplay.h"
@@ -30,8 +32,10 @@
 
 namespace {
 
-// However the test fares, no run waits longer than this for its go.
+// However the test fares, no run waits longer than this for its go, and no new
+// run starts after this.
 constexpr qint64 MaxWaitMs = 20000;
+constexpr qint64 MaxRunMs = 20000;
 
 void Print(const char *Prefix, const QString &Text) {
   std::fprintf(stdout, "%s: %s\n", Prefix, Text.toUtf8().constData());
@@ -54,6 +58,8 @@ bool WaitForGo(const QString &Control) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+  // A test that is itself stopped (its time limit) takes the program with it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   TRovantaApplication app(argc, argv);
   const QStringList args = TRovantaApplication::arguments();
   if (args.size() != 4 && args.size() != 5) {
@@ -78,7 +84,9 @@ int main(int argc, char *argv[]) {
   });
 
   int status = 0;
-  for (int run = 0; run < runs && status == 0; ++run) {
+  QElapsedTimer clock;
+  clock.start();
+  for (int run = 0; run < runs && status == 0 && clock.elapsed() < MaxRunMs; ++run) {
     const QByteArray line = QByteArray::number(run) + '\n';
     if (::write(journal, line.constData(), size_t(line.size())) != line.size()) return 4;
     TStartupHooks hooks;
