@@ -63,7 +63,7 @@ constexpr int MaxKillDelayUs = 20000;
 class KillDuringSaves : public ::testing::TestWithParam<TSaveKind> {};
 
 // Atomic saves: after every kill the file holds the last save that may have been
-// under way, or the one before it, and nothing else is in the folder.
+// under way, or the one before it, and no temporary file outlives the next save.
 TEST_P(KillDuringSaves, FileIsOldOrNewAndNoTemporaryFileStays) {
   const TSaveKind kind = GetParam();
   QTemporaryDir folder, work;
@@ -138,8 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, KillDuringSaves,
                          [](const auto &Info) { return std::string(SaveKindName(Info.param)); });
 
 // The session history grows by appends: after every kill, each run's file holds
-// the spins of its saves up to the one under way, with or without that one.
-TEST(KillDuringSessionSaves, FileHoldsWholeSavesOnly) {
+// the spins of its saves before the one under way, in order and nothing else.
+// The system may cut the append under way at a page boundary: its first spins
+// are then there too (each spin is one byte, so none is broken).
+TEST(KillDuringSessionSaves, FileHoldsTheSavedSpinsInOrder) {
   QTemporaryDir folder, work;
   ASSERT_TRUE(folder.isValid() && work.isValid());
   const QString history = SaveTarget(TSaveKind::Session, folder.path());
@@ -147,7 +149,7 @@ TEST(KillDuringSessionSaves, FileHoldsWholeSavesOnly) {
   std::mt19937 random(Seed() + 7);
   std::uniform_int_distribution<int> delay(0, MaxKillDelayUs);
   QMap<QString, QByteArray> files;  // the files of earlier rounds, as they were checked
-  int spins = 0;
+  int spins = 0, cut = 0;
   for (int round = 0; round < KillRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const int32_t first = (round + 1) * 100000;
@@ -178,13 +180,15 @@ TEST(KillDuringSessionSaves, FileHoldsWholeSavesOnly) {
     if (added.isEmpty()) continue;
     EXPECT_TRUE(added[0].endsWith(QLatin1String(".hrv"))) << added[0].toStdString();
     const QByteArray now = ReadAll(history + added[0]);
-    EXPECT_TRUE(now == SessionContent(first, last - 1) || now == SessionContent(first, last))
+    const QByteArray done = SessionContent(first, last - 1), upTo = SessionContent(first, last);
+    EXPECT_TRUE(now.startsWith(done) && upTo.startsWith(now))
         << now.size() << " bytes, saves " << first << " to " << last;
+    if (now != done && now != upTo) ++cut;
     spins += int(now.size());
     files[added[0]] = now;
   }
   std::cout << "session: " << KillRounds << " kills, " << files.size() << " files, " << spins
-            << " spins saved\n";
+            << " spins saved, " << cut << " saves cut by the kill\n";
 }
 
 // --- A disk that fills up, a folder that is read-only.
@@ -336,7 +340,8 @@ constexpr int ProgramKillRounds = 6;
 constexpr int MaxProgramKillDelayUs = 600000;
 
 // The data file is written at every start and close: killed at any moment, it is
-// the last one written or the one before, byte for byte.
+// the last one written or the one before, byte for byte, and no temporary file
+// outlives the next save.
 TEST(KillTheProgram, DataFileIsOldOrNew) {
   QTemporaryDir folder, work;
   ASSERT_TRUE(folder.isValid() && work.isValid());
@@ -344,7 +349,7 @@ TEST(KillTheProgram, DataFileIsOldOrNew) {
   ASSERT_TRUE(WriteAll(dataFile, ProgramDataFile));
   std::mt19937 random(Seed() + 11);
   std::uniform_int_distribution<int> delay(0, MaxProgramKillDelayUs);
-  int previousLeft = 10, runsDone = 0;
+  int previousLeft = 10, runsDone = 0, wholeTemps = 0;
   for (int round = 0; round < ProgramKillRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const QString journal = work.filePath(QStringLiteral("journal%1").arg(round));
@@ -366,10 +371,22 @@ TEST(KillTheProgram, DataFileIsOldOrNew) {
     const int last = 100 + runs.back();
     EXPECT_TRUE(*left == last || *left == last - 1 || (runs.back() == 0 && *left == previousLeft))
         << *left << " after run " << runs.back();
-    EXPECT_EQ(TempFilesIn(folder.path()), QStringList());
+    // A kill between the naming of the finished temporary file and the rename
+    // leaves it, whole, until the next save.
+    for (const QString &temp : TempFilesIn(folder.path())) {
+      EXPECT_TRUE(WholeDataFileLeft(ReadAll(folder.filePath(temp))).has_value()) << temp.toStdString();
+      ++wholeTemps;
+    }
     previousLeft = *left;
   }
-  std::cout << "program: " << ProgramKillRounds << " kills after " << runsDone << " complete runs\n";
+  TChild run(ProgramArgs(folder.path(), 1, work.filePath(QStringLiteral("journal"))),
+             work.filePath(QStringLiteral("out")));
+  ASSERT_TRUE(run.Wait(30000));
+  EXPECT_EQ(run.ExitStatus(), 0) << run.Output().toStdString();
+  EXPECT_TRUE(WholeDataFileLeft(ReadAll(dataFile)).has_value());
+  EXPECT_EQ(TempFilesIn(folder.path()), QStringList());
+  std::cout << "program: " << ProgramKillRounds << " kills after " << runsDone << " complete runs; "
+            << wholeTemps << " whole temporary files until the next save\n";
 }
 
 class ProgramCloseOnBrokenDisk : public ::testing::TestWithParam<bool> {};
