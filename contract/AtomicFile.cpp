@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -25,6 +27,33 @@ constexpr qsizetype kBufferSize = qsizetype(1) << 16;
 
 // Temporary names stay well below the usual 255-byte limit of a name.
 constexpr qsizetype kMaxTempBase = 120;
+
+// Longest random part of a temporary name: a 32-bit number in base 36.
+constexpr qsizetype kMaxTempRandom = 7;
+
+QByteArray TempName(const QByteArray &Folder, const QByteArray &Base) {
+  return Folder + '.' + Base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
+// A process killed between naming its temporary file and the rename leaves the
+// file behind, whole but unused. The next save of the same target removes such
+// files, so they never pile up. A save of the same file running at this moment
+// in another process then fails its rename and says so; its target stays whole.
+void RemoveStaleTemps(const QByteArray &Folder, const QByteArray &Base) {
+  DIR *dir = ::opendir(Folder.isEmpty() ? "." : Folder.constData());
+  if (dir == nullptr) return;
+  const QByteArray prefix = '.' + Base + '.';
+  while (const dirent *entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    if (!name.startsWith(prefix) || !name.endsWith(".tmp")) continue;
+    const QByteArray random = name.mid(prefix.size(), name.size() - prefix.size() - 4);
+    const bool ours = !random.isEmpty() && random.size() <= kMaxTempRandom &&
+                      std::all_of(random.begin(), random.end(),
+                                  [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    if (ours) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
 
 // Stream classes write through this; a failed write becomes -1, not an
 // exception inside Qt's code.
@@ -66,7 +95,9 @@ Rovcore::EFileReadError::~EFileReadError() = default;
 
 struct Rovcore::TAtomicFile::TState {
   QByteArray Target;  // the path renamed over: FileName with links resolved
-  QByteArray Temp;    // the temporary file while it exists
+  QByteArray Folder;  // the target's folder with its '/', empty for the current one
+  QByteArray Base;    // the target's name as temporary names begin with it
+  QByteArray Temp;    // the temporary file's name while it has one
   int Fd = -1;
   std::unique_ptr<QFile> File;
   std::unique_ptr<QIODevice> Sink;  // the test hook's device around File
@@ -106,11 +137,17 @@ Rovcore::TAtomicFile::TAtomicFile(const QString &FileName)
   }
 
   const qsizetype slash = s.Target.lastIndexOf('/');
-  const QByteArray folder = slash >= 0 ? s.Target.left(slash + 1) : QByteArray();
-  const QByteArray base = s.Target.mid(slash + 1).left(kMaxTempBase);
+  s.Folder = slash >= 0 ? s.Target.left(slash + 1) : QByteArray();
+  s.Base = s.Target.mid(slash + 1).left(kMaxTempBase);
+  // A shortened name could stand for other files as well.
+  if (s.Base.size() == s.Target.size() - slash - 1) RemoveStaleTemps(s.Folder, s.Base);
+
+  // An unnamed file where the system offers one: a process killed while it
+  // writes leaves nothing behind. It is named only at the commit, for the rename.
+  if (::access("/proc/self/fd", X_OK) == 0)
+    s.Fd = ::open(s.Folder.isEmpty() ? "." : s.Folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
   for (int attempt = 0; attempt < 16 && s.Fd < 0; ++attempt) {
-    s.Temp =
-        folder + '.' + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+    s.Temp = TempName(s.Folder, s.Base);
     s.Fd = ::open(s.Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (s.Fd < 0 && errno != EEXIST) break;
   }
@@ -196,6 +233,17 @@ void Rovcore::TAtomicFile::Commit() {
   s.Sink.reset();
   s.File.reset();
   if (::fsync(s.Fd) != 0) Fail();
+  if (s.Temp.isEmpty()) {
+    const QByteArray fdPath = "/proc/self/fd/" + QByteArray::number(s.Fd);
+    for (int attempt = 0; attempt < 16 && s.Temp.isEmpty(); ++attempt) {
+      const QByteArray name = TempName(s.Folder, s.Base);
+      if (::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        s.Temp = name;
+      else if (errno != EEXIST)
+        Fail();
+    }
+    if (s.Temp.isEmpty()) Fail();
+  }
   const int fd = s.Fd;
   s.Fd = -1;
   if (::close(fd) != 0) Fail();
@@ -203,9 +251,7 @@ void Rovcore::TAtomicFile::Commit() {
   s.Temp.clear();
   s.Committed = true;
   // Make the rename itself durable; the new content is in place either way.
-  const qsizetype slash = s.Target.lastIndexOf('/');
-  const QByteArray folder = slash >= 0 ? s.Target.left(slash + 1) : QByteArrayLiteral(".");
-  const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(s.Folder.isEmpty() ? "." : s.Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -263,4 +264,41 @@ TEST_F(AtomicFile, IniUpdateFileFailureLeavesTheFile) {
     EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + Path("gone.ini"));
   }
   EXPECT_TRUE(QFileInfo(Path("gone.ini")).isDir());
+}
+
+// A save killed while it writes leaves nothing beside the target: the content
+// goes into a file without a name until the commit.
+TEST_F(AtomicFile, KilledSaveLeavesNoTemporaryFile) {
+  const QString path = Path("killed.txt");
+  WriteBytes(path, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TAtomicFile out(path);
+    out.Write(Pattern(300000, 4));
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+  EXPECT_EQ(Entries(Dir.path()), QStringList({QStringLiteral("killed.txt")}));
+}
+
+// A save killed between naming its finished file and the rename leaves that
+// file; the next save of the same target removes it, and only such files.
+TEST_F(AtomicFile, NextSaveRemovesALeftoverTemporaryFile) {
+  const QStringList removed{QStringLiteral(".a.txt.1abc.tmp"), QStringLiteral(".a.txt.zzzzzz1.tmp")};
+  const QStringList kept{QStringLiteral(".a.txt.1ABC.tmp"),     QStringLiteral(".a.txt..tmp"),
+                         QStringLiteral(".a.txt.12345678.tmp"), QStringLiteral(".a.txt.1abc.tmp.bak"),
+                         QStringLiteral(".b.txt.1abc.tmp"),     QStringLiteral("a.txt.1abc.tmp"),
+                         QStringLiteral(".a.txt.x.1abc.tmp")};
+  for (const QString &name : removed + kept) WriteBytes(Dir.filePath(name), "left");
+  Rovcore::WriteFileAtomic(Path("a.txt"), "new");
+  EXPECT_EQ(ReadBytes(Path("a.txt")), QByteArray("new"));
+  QStringList expected = kept;
+  expected << QStringLiteral("a.txt");
+  expected.sort();
+  EXPECT_EQ(Entries(Dir.path()), expected);
 }
