@@ -41,6 +41,7 @@
 #include "PlayMessageBox.h"
 #include "RadioGroup.h"
 #include "RovantaApplication.h"
+#include "SettingsFields.h"
 #include "SettingsPageRules.h"
 #include "SettingsPreviews.h"
 #include "Strings.h"
@@ -318,24 +319,29 @@ void TfrmMain::BuildGeneralPage() {
   auto *boxLayout = new QVBoxLayout(box);
   boxLayout->setContentsMargins(2, 2, 2, 2);
   boxLayout->setSpacing(4);
+  // The controls start with the record's defaults.
+  const TPlaySettings dp;
 
   pnlVirtTablesGeneration =
       new TGroupPanel(QStringLiteral("Settings of virtual tables generation"), true, box);
   pnlVirtTablesGeneration->setObjectName(QStringLiteral("pnlVirtTablesGeneration"));
   QWidget *body = pnlVirtTablesGeneration->Body();
-  TablesCnt = NewNumEdit("TablesCnt", SettingRanges::TablesCnt, 1500, NumEditWidth, body);
+  TablesCnt =
+      NewNumEdit("TablesCnt", FieldRange(&TPlaySettings::TablesCnt), dp.TablesCnt, NumEditWidth, body);
   TablesCntLabel = NewLabel("TablesCntLabel", "  The number of virtual tables (min=100, max=200 000)", body);
   pnlVirtTablesGeneration->AddRow({TablesCnt}, TablesCntLabel);
   // The two history counts start without limits of their own; InitSpinControls
   // derives them from each other.
-  HistSpinsVirtual =
-      NewNumEdit("HistSpinsVirtual", {0, SettingRanges::HistSpinsTotal.Max}, 310, NumEditWidth, body);
+  HistSpinsVirtual = NewNumEdit("HistSpinsVirtual", FieldRange(&TPlaySettings::HistSpinsVirtual),
+                                dp.HistSpinsVirtual, NumEditWidth, body);
   HistSpinsVirtualLabel = NewLabel("HistSpinsVirtualLabel", "  The number of virtual historical spins", body);
   pnlVirtTablesGeneration->AddRow({HistSpinsVirtual}, HistSpinsVirtualLabel);
-  HistSpinsReal = NewNumEdit("HistSpinsReal", {0, SettingRanges::HistSpinsTotal.Max}, 10, NumEditWidth, body);
+  HistSpinsReal = NewNumEdit("HistSpinsReal", FieldRange(&TPlaySettings::HistSpinsReal), dp.HistSpinsReal,
+                             NumEditWidth, body);
   HistSpinsRealLabel = NewLabel("HistSpinsRealLabel", "  The number of real historical spins", body);
   pnlVirtTablesGeneration->AddRow({HistSpinsReal}, HistSpinsRealLabel);
-  HistSpinsTotal = NewNumEdit("HistSpinsTotal", SettingRanges::HistSpinsTotal, 320, NumEditWidth, body);
+  HistSpinsTotal = NewNumEdit("HistSpinsTotal", SettingRanges::HistSpinsTotal,
+                              dp.HistSpinsVirtual + dp.HistSpinsReal, NumEditWidth, body);
   HistSpinsTotal->setReadOnly(true);
   HistSpinsTotalLabel =
       NewLabel("HistSpinsTotalLabel",
@@ -355,8 +361,9 @@ void TfrmMain::BuildGeneralPage() {
   body = pnlAntiAdaptive->Body();
   trcProtection = new QSlider(Qt::Horizontal, body);
   trcProtection->setObjectName(QStringLiteral("trcProtection"));
-  trcProtection->setRange(SettingRanges::Protection.Min, SettingRanges::Protection.Max);
-  trcProtection->setValue(0);
+  trcProtection->setRange(FieldRange(&TPlaySettings::Protection).Min,
+                          FieldRange(&TPlaySettings::Protection).Max);
+  trcProtection->setValue(dp.Protection);
   trcProtection->setFixedWidth(TrackBarWidth);
   edtProtection = new QLineEdit(body);
   edtProtection->setObjectName(QStringLiteral("edtProtection"));
@@ -367,7 +374,7 @@ void TfrmMain::BuildGeneralPage() {
   pnlAntiAdaptive->AddRow({trcProtection, edtProtection}, lblProtection);
   cbxAdditionalProtect = new QCheckBox(body);
   cbxAdditionalProtect->setObjectName(QStringLiteral("cbxAdditionalProtect"));
-  cbxAdditionalProtect->setChecked(true);
+  cbxAdditionalProtect->setChecked(dp.AdditionalProtect);
   cbxAdditionalProtect->setFixedWidth(TrackBarWidth + 1 + ProtectionEditWidth);
   lblAdditionalProtect = NewLabel("lblAdditionalProtect", "  Use additional protection", body);
   pnlAntiAdaptive->AddRow({cbxAdditionalProtect}, lblAdditionalProtect);
@@ -377,13 +384,13 @@ void TfrmMain::BuildGeneralPage() {
       QStringLiteral("Settings of virtual tables filtering and forecast generation"), true, box);
   pnlForecastPars->setObjectName(QStringLiteral("pnlForecastPars"));
   body = pnlForecastPars->Body();
-  edtForecastTablesCnt =
-      NewNumEdit("edtForecastTablesCnt", SettingRanges::ForecastTablesCnt, 20, NumEditWidth, body);
+  edtForecastTablesCnt = NewNumEdit("edtForecastTablesCnt", FieldRange(&TPlaySettings::ForecastTablesCnt),
+                                    dp.ForecastTablesCnt, NumEditWidth, body);
   lblForecastTablesCnt = NewLabel("lblForecastTablesCnt",
                                   "  The number of virtual tables in the forecast (min=1, max=100)", body);
   pnlForecastPars->AddRow({edtForecastTablesCnt}, lblForecastTablesCnt);
-  edtForecastCellsCnt =
-      NewNumEdit("edtForecastCellsCnt", SettingRanges::ForecastCellsCnt, 20, NumEditWidth, body);
+  edtForecastCellsCnt = NewNumEdit("edtForecastCellsCnt", FieldRange(&TPlaySettings::ForecastCellsCnt),
+                                   dp.ForecastCellsCnt, NumEditWidth, body);
   lblForecastCellsCnt = NewLabel(
       "lblForecastCellsCnt", "  The total number of unplayed cells on these tables (min=1, max=3000)", body);
   pnlForecastPars->AddRow({edtForecastCellsCnt}, lblForecastCellsCnt);
@@ -394,7 +401,7 @@ void TfrmMain::BuildGeneralPage() {
                                body);
   rgrSorting->setObjectName(QStringLiteral("rgrSorting"));
   rgrSorting->setFixedHeight(SortingHeight);
-  rgrSorting->SetItemIndex(0);
+  rgrSorting->SetItemIndex(dp.Sorting);
   pnlForecastPars->BodyLayout()->addWidget(rgrSorting);
   boxLayout->addWidget(pnlForecastPars);
   boxLayout->addStretch(1);
@@ -416,7 +423,8 @@ void TfrmMain::BuildTestPage() {
   pnlTesting = new TGroupPanel(QStringLiteral("Testing parameters"), true, pageBetSystem);
   pnlTesting->setObjectName(QStringLiteral("pnlTesting"));
   QWidget *body = pnlTesting->Body();
-  edtSpinsInTest = NewNumEdit("edtSpinsInTest", SettingRanges::SeriesLength, 1000, NumEditWidth, body);
+  edtSpinsInTest = NewNumEdit("edtSpinsInTest", FieldRange(&TTestSettings::SeriesLength),
+                              TTestSettings().SeriesLength, NumEditWidth, body);
   lblSpinsInTest = NewLabel("lblSpinsInTest",
                             "  The maximum number of spins in the test series (min=1, max=1 000 000)", body);
   pnlTesting->AddRow({edtSpinsInTest}, lblSpinsInTest);
@@ -448,6 +456,9 @@ void TfrmMain::BuildVisualPage() {
   pagesVisualSettings->setDocumentMode(true);
   pageLayout->addWidget(pagesVisualSettings);
 
+  // The controls start with the record's defaults.
+  const TVisualSettings dv;
+
   // "History Picker": the table preview above its settings.
   pageHistiryPicker = new QWidget;
   pageHistiryPicker->setObjectName(QStringLiteral("pageHistiryPicker"));
@@ -474,16 +485,18 @@ void TfrmMain::BuildVisualPage() {
                                    pnlHPSettings);
   cbxHPDirection->setObjectName(QStringLiteral("cbxHPDirection"));
   cbxHPDirection->setFixedHeight(DirectionHeight);
-  cbxHPDirection->SetItemIndex(0);
+  cbxHPDirection->SetItemIndex(dv.HPDirection);
   hpSettings->addWidget(cbxHPDirection);
-  edtHPCellWidth = NewNumEdit("edtHPCellWidth", SettingRanges::HPCellWidth, 20, NumEditWidth, pnlHPSettings);
+  edtHPCellWidth = NewNumEdit("edtHPCellWidth", FieldRange(&TVisualSettings::HPCellWidth), dv.HPCellWidth,
+                              NumEditWidth, pnlHPSettings);
   lblHPCellWidth = NewLabel("lblHPCellWidth", "  Cell width", pnlHPSettings);
   AddSettingRow(hpSettings, {edtHPCellWidth}, lblHPCellWidth);
-  edtHPCellHeight =
-      NewNumEdit("edtHPCellHeight", SettingRanges::HPCellHeight, 20, NumEditWidth, pnlHPSettings);
+  edtHPCellHeight = NewNumEdit("edtHPCellHeight", FieldRange(&TVisualSettings::HPCellHeight), dv.HPCellHeight,
+                               NumEditWidth, pnlHPSettings);
   lblHPCellHeight = NewLabel("lblHPCellHeight", "  Cell height", pnlHPSettings);
   AddSettingRow(hpSettings, {edtHPCellHeight}, lblHPCellHeight);
-  edtHPMargins = NewNumEdit("edtHPMargins", SettingRanges::HPCellMargins, 0, NumEditWidth, pnlHPSettings);
+  edtHPMargins = NewNumEdit("edtHPMargins", FieldRange(&TVisualSettings::HPCellMargins), dv.HPCellMargins,
+                            NumEditWidth, pnlHPSettings);
   lblHPMargins = NewLabel("lblHPMargins", "  Cell margins", pnlHPSettings);
   AddSettingRow(hpSettings, {edtHPMargins}, lblHPMargins);
   hpSettings->addStretch(1);
@@ -515,17 +528,19 @@ void TfrmMain::BuildVisualPage() {
   ftSettings->setSpacing(1);
   cbxFTStyle = NewList("cbxFTStyle", StyleListWidth, pnlFTSettings);
   QStringList styles;
-  for (int i = 0; i <= SettingRanges::FTStyle.Max; ++i) styles << QStringLiteral("Style %1").arg(i + 1);
+  for (int i = 0; i <= FieldRange(&TVisualSettings::FTStyle).Max; ++i)
+    styles << QStringLiteral("Style %1").arg(i + 1);
   cbxFTStyle->addItems(styles);
-  cbxFTStyle->setCurrentIndex(6);
+  cbxFTStyle->setCurrentIndex(dv.FTStyle);
   lblFTStyle = NewLabel("lblFTStyle", "  Grid Style", pnlFTSettings);
   AddSettingRow(ftSettings, {cbxFTStyle}, lblFTStyle);
-  edtFTForecastFontSize = NewNumEdit("edtFTForecastFontSize", SettingRanges::FTForecastFontSize, 10,
-                                     NarrowNumEditWidth, pnlFTSettings);
+  edtFTForecastFontSize =
+      NewNumEdit("edtFTForecastFontSize", FieldRange(&TVisualSettings::FTForecastFontSize),
+                 dv.FTForecastFontSize, NarrowNumEditWidth, pnlFTSettings);
   lblFTForecastFontSize = NewLabel("lblFTForecastFontSize", "  Forecast cell font size", pnlFTSettings);
   AddSettingRow(ftSettings, {edtFTForecastFontSize}, lblFTForecastFontSize);
-  edtFTRowHeight =
-      NewNumEdit("edtFTRowHeight", SettingRanges::FTRowHeight, 28, NarrowNumEditWidth, pnlFTSettings);
+  edtFTRowHeight = NewNumEdit("edtFTRowHeight", FieldRange(&TVisualSettings::FTRowHeight), dv.FTRowHeight,
+                              NarrowNumEditWidth, pnlFTSettings);
   lblFTRowHeight = NewLabel("lblFTRowHeight", "  Forecast cell height", pnlFTSettings);
   AddSettingRow(ftSettings, {edtFTRowHeight}, lblFTRowHeight);
   ftSettings->addStretch(1);
@@ -782,7 +797,7 @@ void TfrmMain::SetVisualSettins(const TVisualSettings &vs) {
   edtHPMargins->SetValue(vs.HPCellMargins);
   // A style outside the nine (from a hand-edited file) shows the nearest one, so
   // the grid always has a look.
-  cbxFTStyle->setCurrentIndex(SettingRanges::FTStyle.Clamp(vs.FTStyle));
+  cbxFTStyle->setCurrentIndex(FieldRange(&TVisualSettings::FTStyle).Clamp(vs.FTStyle));
   edtFTForecastFontSize->SetValue(vs.FTForecastFontSize);
   edtFTRowHeight->SetValue(vs.FTRowHeight);
 }
