@@ -11,7 +11,7 @@
 #include "Buttons.h"
 #include "CustomBetSystem.h"
 #include "DialogPlacement.h"
-#include "ErrorText.h"
+#include "ExceptionDisplay.h"
 #include "FileDialog.h"
 #include "GroupPanel.h"
 #include "HtmlRender.h"
@@ -50,11 +50,12 @@ TFileDialogOptions ExportDialogOptions() {
   return options;
 }
 
-QString ExceptionText(std::exception_ptr Error) {
-  return Rovcore::ExceptionText(Error, untStrings::rsUnknownError);
-}
-
 }  // namespace
+
+template <class TBody>
+bool TfrmSimulator::Guarded(TBody &&Body) {
+  return GuardedCall(std::forward<TBody>(Body), [this](std::exception_ptr Error) { ShowError(Error); });
+}
 
 // The run's notifications, queued on the window's event loop. One queued call
 // per notification costs about 1.4 microseconds in the event loop (a wake-up and
@@ -253,7 +254,7 @@ void TfrmSimulator::ShowMessage(int Type, const QString &Text) {
   MessageDlgPos(this, TMsgDlgType(Type), Text, ErrorDialogPos(frameGeometry()), 0);
 }
 
-void TfrmSimulator::ShowError(std::exception_ptr Error) { ShowMessage(mtError, ExceptionText(Error)); }
+void TfrmSimulator::ShowError(std::exception_ptr Error) { ShowMessage(mtError, ExceptionMessage(Error)); }
 
 // --- The run.
 
@@ -276,11 +277,7 @@ void TfrmSimulator::btnStartClick() {
       FSimulation->SetEngineTimeCounter(FEngineTimeCounter);
       FResultsModel->SetRun(FSimulation.get());
       TRunCall call(*this);
-      try {
-        FSimulation->Start();
-      } catch (...) {
-        ShowError(std::current_exception());
-      }
+      Guarded([&] { FSimulation->Start(); });
       break;
     }
     case symStarted:
@@ -301,11 +298,7 @@ void TfrmSimulator::PostForecastReady() {
 void TfrmSimulator::WMForecastReady() {
   if (!FSimulation) return;
   TRunCall call(*this);
-  try {
-    FSimulation->ProcessForecast();
-  } catch (...) {
-    ShowError(std::current_exception());
-  }
+  Guarded([&] { FSimulation->ProcessForecast(); });
 }
 
 void TfrmSimulator::EnableStopTimer() { tmrStop->start(); }
@@ -326,11 +319,7 @@ void TfrmSimulator::btnRecalcClick() {
   if (!FSimulation || FSimulation->IsReplaying() || FState != symStopped) return;
   TReplayHold hold(*this);
   TRunCall call(*this);
-  try {
-    FSimulation->Recalc();
-  } catch (...) {
-    ShowError(std::current_exception());
-  }
+  Guarded([&] { FSimulation->Recalc(); });
   FlushDisplay();
 }
 
@@ -338,11 +327,7 @@ void TfrmSimulator::btnDrawRandomClick() {
   if (!FSimulation || FSimulation->IsReplaying() || FState != symStopped) return;
   TReplayHold hold(*this);
   TRunCall call(*this);
-  try {
-    FSimulation->DrawRandom();
-  } catch (...) {
-    ShowError(std::current_exception());
-  }
+  Guarded([&] { FSimulation->DrawRandom(); });
   FlushDisplay();
 }
 
@@ -360,12 +345,7 @@ void TfrmSimulator::btnResExportClick() {
   if (!FSimulation || FReplayHold > 0) return;
   {
     TRunCall call(*this);
-    try {
-      ExportResults(FSimulation->ResultsArrays(), fileName);
-    } catch (...) {
-      ShowError(std::current_exception());
-      return;
-    }
+    if (!Guarded([&] { ExportResults(FSimulation->ResultsArrays(), fileName); })) return;
   }
   ShowMessage(mtInformation, untStrings::rsExportCompleted);
 }
@@ -419,11 +399,9 @@ void TfrmSimulator::FormClose() {
   tmrStop->stop();
   TCustomBetSystem *bs = BetSystem();
   FDrawnBetSystem = nullptr;
-  try {
+  Guarded([&] {
     if (bs) bs->FreeSettings(true);
-  } catch (...) {
-    ShowError(std::current_exception());
-  }
+  });
   emit Closed();
   ReleaseRun();
 }

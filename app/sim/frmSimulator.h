@@ -236,6 +236,9 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   void ScheduleFlush();
   void PublishGridChanges();
   void ShowError(std::exception_ptr Error);
+  // A handler's boundary: what Body throws is shown in this window's error box.
+  template <class TBody>
+  bool Guarded(TBody &&Body);
   void ShowMessage(int Type, const QString &Text);
   void SetResCurPage(int32_t Page);
   void ReleaseRun();

@@ -167,7 +167,7 @@ void TfrmMain::BuildActions() {
   };
   for (const auto &[action, handler] : handlers)
     connect(action, &QAction::triggered, this,
-            [this, handler = handler] { Guarded([&] { (this->*handler)(); }); });
+            [this, handler = handler] { GuardedCall([&] { (this->*handler)(); }); });
 
   bsMainMenuBar = menuBar();
   bsMainMenuBar->setObjectName(QStringLiteral("bsMainMenuBar"));
@@ -210,8 +210,10 @@ void TfrmMain::BuildBottomPanel() {
   layout->addWidget(btnStartPlay, 0, Qt::AlignVCenter);
   layout->addStretch(1);
   layout->addWidget(btnStartTest, 0, Qt::AlignVCenter);
-  connect(btnStartPlay, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartPlayClick(); }); });
-  connect(btnStartTest, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartTestClick(); }); });
+  connect(btnStartPlay, &QPushButton::clicked, this,
+          [this] { GuardedCall([this] { btnStartPlayClick(); }); });
+  connect(btnStartTest, &QPushButton::clicked, this,
+          [this] { GuardedCall([this] { btnStartTestClick(); }); });
 }
 
 int TfrmMain::ImageIndex(const QObject *Object) {
@@ -222,15 +224,6 @@ int TfrmMain::ImageIndex(const QObject *Object) {
 void TfrmMain::SetButtonImage(QPushButton *Button, int Index) {
   Button->setProperty(ImageIndexProperty, Index);
   Button->setIcon(iml.value(Index));
-}
-
-template <class TBody>
-void TfrmMain::Guarded(TBody &&Body) {
-  try {
-    Body();
-  } catch (...) {
-    ShowException(std::current_exception());
-  }
 }
 
 // --- The settings store and the title.
@@ -350,11 +343,8 @@ void TfrmMain::FormCloseQuery(bool &CanClose) {
   // Saved on every request, also a refused one. A data file that cannot be
   // written must not make the window impossible to close.
   if (!FProjFile) return;
-  try {
-    FProjFile->MainWndStateSave();
-  } catch (...) {
-    ShowCloseError(std::current_exception());
-  }
+  GuardedCall([this] { FProjFile->MainWndStateSave(); },
+              [this](std::exception_ptr Error) { ShowCloseError(Error); });
 }
 
 void TfrmMain::FormClose() {
@@ -367,11 +357,7 @@ void TfrmMain::FormClose() {
   delete FPreviews;
   FPreviews = nullptr;
   if (FProjFile) {
-    try {
-      FProjFile->Close();
-    } catch (...) {
-      ShowCloseError(std::current_exception());
-    }
+    GuardedCall([this] { FProjFile->Close(); }, [this](std::exception_ptr Error) { ShowCloseError(Error); });
     FProjFile.reset();
   }
   FreeBetSystem();

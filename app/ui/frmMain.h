@@ -313,9 +313,6 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // Every dialog of this window: placed as asked, but moved onto the window's
   // screen if it would fall off every screen.
   void ShowDialog(TMsgDlgType Type, const QString &Text, QPoint TopLeft, int32_t HelpContext);
-  // Runs a handler's body; what it throws goes to the error display.
-  template <class TBody>
-  void Guarded(TBody &&Body);
   // The available area of the screen that shows (or will show) this window.
   QRect ScreenArea() const;
   void SetButtonImage(QPushButton *Button, int Index);

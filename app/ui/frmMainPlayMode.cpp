@@ -56,13 +56,7 @@ void TfrmMain::StopPlayMode() {
   if (engine) engine->SetIsRunning(false);
   // The place is saved unless the window is minimized (the store checks). A data
   // file that cannot be written must not keep play from stopping.
-  if (FProjFile) {
-    try {
-      FProjFile->PlayModeWndStateSave();
-    } catch (...) {
-      ShowException(std::current_exception());
-    }
-  }
+  if (FProjFile) GuardedCall([this] { FProjFile->PlayModeWndStateSave(); });
   btnStartPlay->setEnabled(false);
   btnStartTest->setEnabled(false);
   form->ReleaseWhenIdle([this] { PlayWindowReleased(); });

@@ -120,14 +120,13 @@ void TfrmMain::FreeBetSystem() { FLoader.FreeBetSystem(); }
 void TfrmMain::cbxBetSystemChange() {
   // A plug-in's exception must not unwind through the list's signal; it goes to
   // whoever made the selection: the settings being set, or the user.
-  try {
-    LoadBetSystem(cbxBetSystem->currentText());
-  } catch (...) {
-    if (FSelectingBetSystem)
-      FSelectError = std::current_exception();
-    else
-      ShowException(std::current_exception());
-  }
+  GuardedCall([this] { LoadBetSystem(cbxBetSystem->currentText()); },
+              [this](std::exception_ptr Error) {
+                if (FSelectingBetSystem)
+                  FSelectError = Error;
+                else
+                  ShowException(Error);
+              });
 }
 
 void TfrmMain::SetSimulatorShowing(bool Showing) {
