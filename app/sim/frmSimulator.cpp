@@ -22,6 +22,7 @@
 #include "ResultsExport.h"
 #include "ResultsModel.h"
 #include "Simulation.h"
+#include "SimulatorText.h"
 #include "Strings.h"
 #include "frmSimulatorPages.h"
 
@@ -222,28 +223,27 @@ void TfrmSimulator::BuildBottomBar() {
 
 void TfrmSimulator::SetState(TSymulationState Value) {
   FState = Value;
-  const bool notStarted = Value == symNotStarted;
-  const bool started = Value == symStarted;
-  btnStart->setEnabled(!(Value == symStopped));
-  btnStart->setText(started ? untStrings::rsStop : untStrings::rsStart);
-  btnRecalc->setEnabled(Value == symStopped && FReplayHold == 0);
-  pnlTesting->setEnabled(!started);
-  pnlBetSystem->setEnabled(!started);
-  cbxRNG->setEnabled(notStarted);
-  pnlRNGpars->setEnabled(notStarted);
-  pnlResExport->setEnabled(Value == symStopped && FReplayHold == 0);
-  pnlResResults->setEnabled(!notStarted);
-  lblStatusInfo->SetHtml(started ? untStrings::rsSimulationStarted : QString());
-  btnDrawRandom->setEnabled(Value == symStopped && FReplayHold == 0);
-  btnClearRandoms->setEnabled(Value == symStopped && FReplayHold == 0);
+  const TSimulatorEnables e = SimulatorEnables(Value, FReplayHold > 0);
+  btnStart->setEnabled(e.Start);
+  btnStart->setText(e.StartCaption);
+  btnRecalc->setEnabled(e.Recalc);
+  pnlTesting->setEnabled(e.Testing);
+  pnlBetSystem->setEnabled(e.Testing);
+  cbxRNG->setEnabled(e.Generator);
+  pnlRNGpars->setEnabled(e.Generator);
+  pnlResExport->setEnabled(e.Export);
+  pnlResResults->setEnabled(e.Pager);
+  lblStatusInfo->SetHtml(e.StatusHtml);
+  btnDrawRandom->setEnabled(e.DrawRandom);
+  btnClearRandoms->setEnabled(e.DrawRandom);
 }
 
 void TfrmSimulator::ApplyReplayEnables() {
-  const bool on = FState == symStopped && FReplayHold == 0;
-  btnRecalc->setEnabled(on);
-  pnlResExport->setEnabled(on);
-  btnDrawRandom->setEnabled(on);
-  btnClearRandoms->setEnabled(on);
+  const TSimulatorEnables e = SimulatorEnables(FState, FReplayHold > 0);
+  btnRecalc->setEnabled(e.Recalc);
+  pnlResExport->setEnabled(e.Export);
+  btnDrawRandom->setEnabled(e.DrawRandom);
+  btnClearRandoms->setEnabled(e.DrawRandom);
 }
 
 void TfrmSimulator::ShowTab(TSimulatorTab Tab) { pages->setCurrentIndex(Tab); }

@@ -252,22 +252,11 @@ void TfrmSimulator::LoadTestSettings() {
 }
 
 void TfrmSimulator::ShowRNGDescription() {
-  const QString rng = cbxRNG->currentText();
-  bool manual;
-  if (rng == untStrings::rsGenSimpleRng) {
-    lblRNGdescr->SetHtml(untStrings::rsHelpSimpleRng);
-    manual = false;
-  } else if (rng == untStrings::rsGenMersenne) {
-    lblRNGdescr->SetHtml(untStrings::rsHelpMersenne);
-    manual = false;
-  } else if (rng == untStrings::rsGenManual) {
-    lblRNGdescr->SetHtml(untStrings::rsHelpManual);
-    manual = true;
-  } else {
-    return;
-  }
-  lblRNGNoParameters->setVisible(!manual);
-  pnlManualSpinsMemo->setVisible(manual);
+  const std::optional<TRngDescription> description = RngDescription(cbxRNG->currentText());
+  if (!description) return;
+  lblRNGdescr->SetHtml(description->Html);
+  lblRNGNoParameters->setVisible(!description->Manual);
+  pnlManualSpinsMemo->setVisible(description->Manual);
   FitRNGDescription();
 }
 

@@ -9,7 +9,6 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "GroupPanel.h"
 #include "HistoryManager.h"
@@ -164,15 +163,17 @@ void TfrmMain::UpdateHistoryFileList() {
 
 void TfrmMain::HistSpinsRealChange() {
   const int32_t real = HistSpinsReal->Value();
-  HistSpinsVirtual->SetMinValue(std::max(0, HistSpinsTotal->MinValue() - real));
-  HistSpinsVirtual->SetMaxValue(HistSpinsTotal->MaxValue() - real);
+  const TSettingRange limits = SettingRanges::HistSpinsVirtualFor(real);
+  HistSpinsVirtual->SetMinValue(limits.Min);
+  HistSpinsVirtual->SetMaxValue(limits.Max);
   HistSpinsTotal->SetValue(HistSpinsVirtual->Value() + real);
 }
 
 void TfrmMain::HistSpinsVirtualChange() {
   const int32_t virt = HistSpinsVirtual->Value();
-  HistSpinsReal->SetMinValue(std::max(0, HistSpinsTotal->MinValue() - virt));
-  HistSpinsReal->SetMaxValue(HistSpinsTotal->MaxValue() - virt);
+  const TSettingRange limits = SettingRanges::HistSpinsRealFor(virt);
+  HistSpinsReal->SetMinValue(limits.Min);
+  HistSpinsReal->SetMaxValue(limits.Max);
   HistSpinsTotal->SetValue(virt + HistSpinsReal->Value());
 }
 

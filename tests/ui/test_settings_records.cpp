@@ -152,3 +152,21 @@ TEST(SettingsFields, LimitsAndKeyOrder) {
   EXPECT_EQ(keys(TSettingFields<TTestSettings>::Fields),
             QStringLiteral("SeriesLength PaymentType BetSystem"));
 }
+
+// The history pair's limits, as each count's edit takes them from the other.
+TEST(SettingsRecords, HistoryPairLimits) {
+  struct Case {
+    int32_t other;
+    int32_t min;
+    int32_t max;
+  };
+  const Case cases[] = {{0, 10, 2000}, {5, 5, 1995},  {9, 1, 1991},
+                        {10, 0, 1990}, {1990, 0, 10}, {2000, 0, 0}};
+  for (const Case &c : cases) {
+    for (const TSettingRange r :
+         {SettingRanges::HistSpinsVirtualFor(c.other), SettingRanges::HistSpinsRealFor(c.other)}) {
+      EXPECT_EQ(r.Min, c.min) << c.other;
+      EXPECT_EQ(r.Max, c.max) << c.other;
+    }
+  }
+}
