@@ -123,6 +123,19 @@ void WriteRecord(TIniFile &Ini, const TRecord &Record) {
   }
 }
 
+// The settings files' dialogs: a file to open must exist; the save dialog shows
+// hidden files too.
+TFileDialogOptions SettingsDialogOptions(bool Save) {
+  TFileDialogOptions o;
+  o.Title = Save ? untStrings::rsSaveSettingsTitle : untStrings::rsOpenSettingsTitle;
+  o.Filter = untStrings::rsSettingsFilter;
+  o.DefaultExt = untStrings::rsSettingsExt;
+  o.Save = Save;
+  o.FileMustExist = !Save;
+  o.ShowHidden = Save;
+  return o;
+}
+
 QString ErrorText(std::exception_ptr Error) {
   return Rovcore::ExceptionText(Error, untStrings::rsUnknownError);
 }
@@ -137,27 +150,9 @@ bool SettingsFileExists(const QString &FileName) {
   return ::stat(QFile::encodeName(FileName).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-TFileDialogOptions dlgOpenOptions() {
-  TFileDialogOptions o;
-  o.Title = untStrings::rsOpenSettingsTitle;
-  o.Filter = untStrings::rsSettingsFilter;
-  o.DefaultExt = untStrings::rsSettingsExt;
-  o.Save = false;
-  o.FileMustExist = true;
-  o.ShowHidden = false;
-  return o;
-}
+TFileDialogOptions dlgOpenOptions() { return SettingsDialogOptions(false); }
 
-TFileDialogOptions dlgSaveOptions() {
-  TFileDialogOptions o;
-  o.Title = untStrings::rsSaveSettingsTitle;
-  o.Filter = untStrings::rsSettingsFilter;
-  o.DefaultExt = untStrings::rsSettingsExt;
-  o.Save = true;
-  o.FileMustExist = false;
-  o.ShowHidden = true;
-  return o;
-}
+TFileDialogOptions dlgSaveOptions() { return SettingsDialogOptions(true); }
 
 TProjFile::TProjFile(IProjFileHost &Host) : FHost(Host), FDataFile(DataFileName()) {
   MainWndStateLoad();
