@@ -93,10 +93,10 @@ struct TSettingFields<TTestSettings> {
   }};
 };
 
-// The limits of a numeric field, e.g. FieldRange(&TPlaySettings::TablesCnt). A
-// member without a table entry does not compile where a constant is needed.
+// The limits of a numeric field, e.g. FieldRange(&TPlaySettings::TablesCnt),
+// found at compile time: a member without a table entry does not compile.
 template <typename TRecord>
-constexpr TSettingRange FieldRange(int32_t TRecord::*Member) {
+consteval TSettingRange FieldRange(int32_t TRecord::*Member) {
   for (const TSettingField<TRecord> &f : TSettingFields<TRecord>::Fields)
     if (f.Number == Member) return f.Range;
   throw std::logic_error("settings field without a table entry");

@@ -19,11 +19,7 @@
 #include "frmMainPages.h"
 #include "frmSimulator.h"
 
-namespace {
-
 using namespace frmMainPages;
-
-}  // namespace
 
 // --- The page.
 
