@@ -15,6 +15,7 @@
 #include "IniFile.h"
 #include "NumberFormat.h"
 #include "ProgramFolder.h"
+#include "SettingsFields.h"
 #include "Strings.h"
 
 namespace {
@@ -30,10 +31,6 @@ const QString keyLeft = QStringLiteral("Left");
 const QString keyTop = QStringLiteral("Top");
 const QString keyWidth = QStringLiteral("Width");
 const QString keyHeight = QStringLiteral("Height");
-
-const QString secPlay = QStringLiteral("PLAYSETTINGS");
-const QString secVisual = QStringLiteral("VISUALSETTINGS");
-const QString secTest = QStringLiteral("TESTSETTINGS");
 
 // Restored coordinates beyond this lie on no screen; keeping them within it keeps
 // all rectangle arithmetic inside 32 bits whatever the file holds.
@@ -93,67 +90,50 @@ TWndBounds RestoredBounds(const TWndBounds &Saved, const TWndPlacement &Current,
   return fitted == target ? Saved : TWndBounds::All(fitted);
 }
 
-TPlaySettings ReadPlaySettings(const TIniFile &Ini) {
-  const TPlaySettings d;
-  TPlaySettings ps;
-  ps.TablesCnt = Ini.ReadInteger(secPlay, QStringLiteral("TablesCnt"), d.TablesCnt);
-  ps.HistSpinsVirtual = Ini.ReadInteger(secPlay, QStringLiteral("HistSpinsVirtual"), d.HistSpinsVirtual);
-  ps.HistSpinsReal = Ini.ReadInteger(secPlay, QStringLiteral("HistSpinsReal"), d.HistSpinsReal);
-  ps.HistFile = Ini.ReadString(secPlay, QStringLiteral("HistFile"), d.HistFile);
-  ps.Protection = Ini.ReadInteger(secPlay, QStringLiteral("Protection"), d.Protection);
-  ps.AdditionalProtect = Ini.ReadBool(secPlay, QStringLiteral("AdditionalProtect"), d.AdditionalProtect);
-  ps.ForecastTablesCnt = Ini.ReadInteger(secPlay, QStringLiteral("ForecastTablesCnt"), d.ForecastTablesCnt);
-  ps.ForecastCellsCnt = Ini.ReadInteger(secPlay, QStringLiteral("ForecastCellsCnt"), d.ForecastCellsCnt);
-  ps.Sorting = Ini.ReadInteger(secPlay, QStringLiteral("Sorting"), d.Sorting);
-  return ps;
+// A record as its table describes it; a missing key reads as the record's own
+// initial value.
+template <typename TRecord>
+TRecord ReadRecord(const TIniFile &Ini) {
+  const QString section = QString::fromLatin1(TSettingFields<TRecord>::Section);
+  const TRecord d;
+  TRecord r;
+  for (const TSettingField<TRecord> &f : TSettingFields<TRecord>::Fields) {
+    const QString key = QString::fromLatin1(f.Key);
+    if (f.Number)
+      r.*f.Number = Ini.ReadInteger(section, key, d.*f.Number);
+    else if (f.Flag)
+      r.*f.Flag = Ini.ReadBool(section, key, d.*f.Flag);
+    else
+      r.*f.Text = Ini.ReadString(section, key, d.*f.Text);
+  }
+  return r;
 }
 
-TVisualSettings ReadVisualSettings(const TIniFile &Ini) {
-  const TVisualSettings d;
-  TVisualSettings vs;
-  vs.HPDirection = Ini.ReadInteger(secVisual, QStringLiteral("HPDirection"), d.HPDirection);
-  vs.HPCellWidth = Ini.ReadInteger(secVisual, QStringLiteral("HPCellWidth"), d.HPCellWidth);
-  vs.HPCellHeight = Ini.ReadInteger(secVisual, QStringLiteral("HPCellHeight"), d.HPCellHeight);
-  vs.HPCellMargins = Ini.ReadInteger(secVisual, QStringLiteral("HPCellMargins"), d.HPCellMargins);
-  vs.FTStyle = Ini.ReadInteger(secVisual, QStringLiteral("FTStyle"), d.FTStyle);
-  vs.FTForecastFontSize =
-      Ini.ReadInteger(secVisual, QStringLiteral("FTForecastFontSize"), d.FTForecastFontSize);
-  vs.FTRowHeight = Ini.ReadInteger(secVisual, QStringLiteral("FTRowHeight"), d.FTRowHeight);
-  return vs;
+template <typename TRecord>
+void WriteRecord(TIniFile &Ini, const TRecord &Record) {
+  const QString section = QString::fromLatin1(TSettingFields<TRecord>::Section);
+  for (const TSettingField<TRecord> &f : TSettingFields<TRecord>::Fields) {
+    const QString key = QString::fromLatin1(f.Key);
+    if (f.Number)
+      Ini.WriteInteger(section, key, Record.*f.Number);
+    else if (f.Flag)
+      Ini.WriteBool(section, key, Record.*f.Flag);
+    else
+      Ini.WriteString(section, key, Record.*f.Text);
+  }
 }
 
-TTestSettings ReadTestSettings(const TIniFile &Ini) {
-  const TTestSettings d;
-  TTestSettings ts;
-  ts.SeriesLength = Ini.ReadInteger(secTest, QStringLiteral("SeriesLength"), d.SeriesLength);
-  ts.PaymentType = Ini.ReadString(secTest, QStringLiteral("PaymentType"), d.PaymentType);
-  ts.BetSystem = Ini.ReadString(secTest, QStringLiteral("BetSystem"), d.BetSystem);
-  return ts;
-}
-
-void WriteSettings(TIniFile &Ini, const TPlaySettings &ps, const TVisualSettings &vs,
-                   const TTestSettings &ts) {
-  Ini.WriteInteger(secPlay, QStringLiteral("TablesCnt"), ps.TablesCnt);
-  Ini.WriteInteger(secPlay, QStringLiteral("HistSpinsVirtual"), ps.HistSpinsVirtual);
-  Ini.WriteInteger(secPlay, QStringLiteral("HistSpinsReal"), ps.HistSpinsReal);
-  Ini.WriteString(secPlay, QStringLiteral("HistFile"), ps.HistFile);
-  Ini.WriteInteger(secPlay, QStringLiteral("Protection"), ps.Protection);
-  Ini.WriteBool(secPlay, QStringLiteral("AdditionalProtect"), ps.AdditionalProtect);
-  Ini.WriteInteger(secPlay, QStringLiteral("ForecastTablesCnt"), ps.ForecastTablesCnt);
-  Ini.WriteInteger(secPlay, QStringLiteral("ForecastCellsCnt"), ps.ForecastCellsCnt);
-  Ini.WriteInteger(secPlay, QStringLiteral("Sorting"), ps.Sorting);
-
-  Ini.WriteInteger(secVisual, QStringLiteral("HPDirection"), vs.HPDirection);
-  Ini.WriteInteger(secVisual, QStringLiteral("HPCellWidth"), vs.HPCellWidth);
-  Ini.WriteInteger(secVisual, QStringLiteral("HPCellHeight"), vs.HPCellHeight);
-  Ini.WriteInteger(secVisual, QStringLiteral("HPCellMargins"), vs.HPCellMargins);
-  Ini.WriteInteger(secVisual, QStringLiteral("FTStyle"), vs.FTStyle);
-  Ini.WriteInteger(secVisual, QStringLiteral("FTForecastFontSize"), vs.FTForecastFontSize);
-  Ini.WriteInteger(secVisual, QStringLiteral("FTRowHeight"), vs.FTRowHeight);
-
-  Ini.WriteInteger(secTest, QStringLiteral("SeriesLength"), ts.SeriesLength);
-  Ini.WriteString(secTest, QStringLiteral("PaymentType"), ts.PaymentType);
-  Ini.WriteString(secTest, QStringLiteral("BetSystem"), ts.BetSystem);
+// The settings files' dialogs: a file to open must exist; the save dialog shows
+// hidden files too.
+TFileDialogOptions SettingsDialogOptions(bool Save) {
+  TFileDialogOptions o;
+  o.Title = Save ? untStrings::rsSaveSettingsTitle : untStrings::rsOpenSettingsTitle;
+  o.Filter = untStrings::rsSettingsFilter;
+  o.DefaultExt = untStrings::rsSettingsExt;
+  o.Save = Save;
+  o.FileMustExist = !Save;
+  o.ShowHidden = Save;
+  return o;
 }
 
 QString ErrorText(std::exception_ptr Error) {
@@ -170,27 +150,9 @@ bool SettingsFileExists(const QString &FileName) {
   return ::stat(QFile::encodeName(FileName).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-TFileDialogOptions dlgOpenOptions() {
-  TFileDialogOptions o;
-  o.Title = untStrings::rsOpenSettingsTitle;
-  o.Filter = untStrings::rsSettingsFilter;
-  o.DefaultExt = untStrings::rsSettingsExt;
-  o.Save = false;
-  o.FileMustExist = true;
-  o.ShowHidden = false;
-  return o;
-}
+TFileDialogOptions dlgOpenOptions() { return SettingsDialogOptions(false); }
 
-TFileDialogOptions dlgSaveOptions() {
-  TFileDialogOptions o;
-  o.Title = untStrings::rsSaveSettingsTitle;
-  o.Filter = untStrings::rsSettingsFilter;
-  o.DefaultExt = untStrings::rsSettingsExt;
-  o.Save = true;
-  o.FileMustExist = false;
-  o.ShowHidden = true;
-  return o;
-}
+TFileDialogOptions dlgSaveOptions() { return SettingsDialogOptions(true); }
 
 TProjFile::TProjFile(IProjFileHost &Host) : FHost(Host), FDataFile(DataFileName()) {
   MainWndStateLoad();
@@ -286,10 +248,10 @@ bool TProjFile::OpenAs(const QString &AFileName) {
 void TProjFile::LoadSettings() {
   // An empty name reads as an empty file: every key takes its default.
   const std::unique_ptr<TIniFile> ini = std::make_unique<TIniFile>(FFileName);
-  FHost.SetPlaySettings(ReadPlaySettings(*ini));
-  FHost.SetVisualSettins(ReadVisualSettings(*ini));
+  FHost.SetPlaySettings(ReadRecord<TPlaySettings>(*ini));
+  FHost.SetVisualSettins(ReadRecord<TVisualSettings>(*ini));
 
-  TTestSettings ts = ReadTestSettings(*ini);
+  TTestSettings ts = ReadRecord<TTestSettings>(*ini);
   // The simulator's runs call the loaded bet system: while it shows, a file that
   // names another installed one keeps the loaded one, as a name in no item does.
   bool locked = false;
@@ -325,7 +287,9 @@ bool TProjFile::SaveAs(const QString &AFileName) {
   // and saved in one commit: a failure anywhere, the bet system's included,
   // leaves the file, the current name and the title as they were.
   UpdateIniFile(name, [&](TIniFile &Ini) {
-    WriteSettings(Ini, FHost.GetPlaySettings(), FHost.GetVisualSettings(), FHost.GetTestSettings());
+    WriteRecord(Ini, FHost.GetPlaySettings());
+    WriteRecord(Ini, FHost.GetVisualSettings());
+    WriteRecord(Ini, FHost.GetTestSettings());
     if (TCustomBetSystem *bs = FHost.BetSystem()) bs->SaveSettingsToIni(&Ini);
   });
   SetFileName(name);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "NumberFormat.h"
+#include "Strings.h"
 #include "UiYield.h"
 
 QString HtmlGroupCaption(const QString &Text) {
@@ -67,4 +68,28 @@ QString CheckManualSeriesText(const QString &Text) {
 
 bool HasManualSpin(const QStringList &Lines) {
   return std::any_of(Lines.begin(), Lines.end(), [](const QString &Line) { return ManualSpin(Line) >= 0; });
+}
+
+std::optional<TRngDescription> RngDescription(const QString &Rng) {
+  if (Rng == untStrings::rsGenSimpleRng) return TRngDescription{untStrings::rsHelpSimpleRng, false};
+  if (Rng == untStrings::rsGenMersenne) return TRngDescription{untStrings::rsHelpMersenne, false};
+  if (Rng == untStrings::rsGenManual) return TRngDescription{untStrings::rsHelpManual, true};
+  return std::nullopt;
+}
+
+TSimulatorEnables SimulatorEnables(TSymulationState State, bool ReplayHeld) {
+  const bool notStarted = State == symNotStarted;
+  const bool started = State == symStarted;
+  const bool replayable = State == symStopped && !ReplayHeld;
+  TSimulatorEnables e;
+  e.Start = State != symStopped;
+  e.StartCaption = started ? untStrings::rsStop : untStrings::rsStart;
+  e.Recalc = replayable;
+  e.Testing = !started;
+  e.Generator = notStarted;
+  e.Export = replayable;
+  e.Pager = !notStarted;
+  e.DrawRandom = replayable;
+  e.StatusHtml = started ? untStrings::rsSimulationStarted : QString();
+  return e;
 }

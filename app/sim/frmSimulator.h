@@ -151,36 +151,24 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   TResultsModel *ResultsModel() const { return FResultsModel; }
   TResultsChart *Chart() const { return chrtResults; }
 
-  // --- Controls, by the window's own names.
+  // --- Controls that tests reach, by the window's own names; the rest are
+  // private, below.
   QTabWidget *pages;
-  QWidget *pageSettings;
-  QWidget *pageResults;
-  QWidget *pageCharts;
-  QFrame *pnlBott;
   QPushButton *btnStart;
   THtmlLabel *lblStatusInfo;
   QPushButton *btnDrawRandom;
   QPushButton *btnClearRandoms;
   QPushButton *btnRecalc;
-
   QSplitter *splSettings;
-  QSplitter *splLeft;
-  TGroupPanel *pnlFrcPars;
   QTreeWidget *trwFrcPars;
   TGroupPanel *pnlTesting;
-  QWidget *pnlSpinsInTest;
   TNumEdit *edtSpinsInTest;
   QLabel *lblSpinsInTest;
-  QWidget *pnlPaymentType;
   QComboBox *cbxPaymentType;
-  QLabel *lblPaymentType;
   QWidget *pnlBetSystem;
   QLineEdit *edtBetSystem;
   QLabel *lblBetSystem;
-  QWidget *pnlRNG;
   QComboBox *cbxRNG;
-  QLabel *lblRNG;
-  QSplitter *splRNG;
   THtmlLabel *lblRNGdescr;
   TGroupPanel *pnlRNGpars;
   THtmlLabel *lblRNGNoParameters;
@@ -188,9 +176,6 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   QPlainTextEdit *memManualSpinsMemo;
   QPushButton *btnClearManualSeries;
   QPushButton *btnRNGManualCheckSeries;
-  // The bet system's run-time frame lives in its body (ContainerRunTime).
-  TGroupPanel *pnlBetSystemPars;
-
   QFrame *pnlResExport;
   QPushButton *btnResExport;
   QFrame *pnlResResults;
@@ -203,12 +188,10 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   TNumEdit *edtResGotoPage;
   THtmlLabel *lblResTotalPages;
   QTableView *grdRes;
-
   THtmlLabel *lblStats;
-  QFrame *pnlChart;
-  TResultsChart *chrtResults;
-
   QTimer *tmrStop;
+  // The bet system's run-time frame lives in its body (ContainerRunTime).
+  TGroupPanel *pnlBetSystemPars;
 
  signals:
   // The window closed: the main window returns to its stopped state.
@@ -236,6 +219,9 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   void ScheduleFlush();
   void PublishGridChanges();
   void ShowError(std::exception_ptr Error);
+  // A handler's boundary: what Body throws is shown in this window's error box.
+  template <class TBody>
+  bool Guarded(TBody &&Body);
   void ShowMessage(int Type, const QString &Text);
   void SetResCurPage(int32_t Page);
   void ReleaseRun();
@@ -268,4 +254,20 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   bool FPagerTextDirty = true;
   bool FStatsDirty = false;
   int32_t FPagerEnablesState = -1;
+
+  // --- Controls that only the window's own files reach.
+  QWidget *pageSettings;
+  QWidget *pageResults;
+  QWidget *pageCharts;
+  QFrame *pnlBott;
+  QSplitter *splLeft;
+  TGroupPanel *pnlFrcPars;
+  QWidget *pnlSpinsInTest;
+  QWidget *pnlPaymentType;
+  QLabel *lblPaymentType;
+  QWidget *pnlRNG;
+  QLabel *lblRNG;
+  QSplitter *splRNG;
+  QFrame *pnlChart;
+  TResultsChart *chrtResults;
 };

@@ -10,6 +10,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
 
 struct TErrorBox {
   QString Text;
@@ -26,6 +27,24 @@ QString ExceptionMessage(std::exception_ptr Error);
 void ShowException(std::exception_ptr Error);
 // Queues Text for display. Any thread.
 void ShowErrorMessage(const QString &Text);
+
+// A handler's boundary: runs Body and hands what it throws to Show, so that no
+// error unwinds into the event loop or a signal. Returns false when Body threw.
+template <class TBody, class TShow>
+bool GuardedCall(TBody &&Body, TShow &&Show) {
+  try {
+    Body();
+    return true;
+  } catch (...) {
+    Show(std::current_exception());
+    return false;
+  }
+}
+// The same, with what Body throws queued for the error display.
+template <class TBody>
+bool GuardedCall(TBody &&Body) {
+  return GuardedCall(std::forward<TBody>(Body), ShowException);
+}
 
 // Shows Box at once and waits for it to close. For the one error that comes
 // when no event loop runs (a failed start-up).

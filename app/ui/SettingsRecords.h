@@ -40,29 +40,17 @@ struct TTestSettings {
 };
 
 // The limits the settings pages keep. Nothing after the pages checks values again:
-// the engine relies on them.
+// the engine relies on them. Each field's own limits stand in its table
+// (SettingsFields.h); here are the rules that join fields.
 struct TSettingRange {
   int32_t Min;
   int32_t Max;
-  int32_t Clamp(int32_t Value) const { return Value < Min ? Min : (Value > Max ? Max : Value); }
+  constexpr int32_t Clamp(int32_t Value) const { return Value < Min ? Min : (Value > Max ? Max : Value); }
 };
 
 namespace SettingRanges {
-inline constexpr TSettingRange TablesCnt{100, 200000};
 // Each of the two history counts is at least 0; their sum lies in HistSpinsTotal.
 inline constexpr TSettingRange HistSpinsTotal{10, 2000};
-inline constexpr TSettingRange Protection{0, 36};
-inline constexpr TSettingRange ForecastTablesCnt{1, 100};
-inline constexpr TSettingRange ForecastCellsCnt{1, 3000};
-inline constexpr TSettingRange Sorting{0, 2};
-inline constexpr TSettingRange HPDirection{0, 3};
-inline constexpr TSettingRange HPCellWidth{10, 50};
-inline constexpr TSettingRange HPCellHeight{10, 50};
-inline constexpr TSettingRange HPCellMargins{0, 20};
-inline constexpr TSettingRange FTStyle{0, 8};
-inline constexpr TSettingRange FTForecastFontSize{6, 32};
-inline constexpr TSettingRange FTRowHeight{15, 70};
-inline constexpr TSettingRange SeriesLength{1, 1000000};
 
 // The history pair as the settings page keeps it: each edit's limits follow the
 // other's value, so HistSpinsVirtual lies in [max(0, 10 - real), 2000 - real] and

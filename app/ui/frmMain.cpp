@@ -1,47 +1,29 @@
 #include "frmMain.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSlider>
-#include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-#include "AtomicFile.h"
-#include "BetSystems.h"
 #include "DialogFit.h"
 #include "DialogPlacement.h"
 #include "ExceptionDisplay.h"
 #include "FileDialog.h"
-#include "GroupPanel.h"
 #include "HelpCommands.h"
-#include "History.h"
 #include "HistoryManagerPage.h"
 #include "MainSkin.h"
-#include "ModalWait.h"
-#include "NumEdit.h"
-#include "NumberFormat.h"
-#include "PlayMessageBox.h"
-#include "RadioGroup.h"
 #include "RovantaApplication.h"
-#include "SettingsPageRules.h"
 #include "SettingsPreviews.h"
 #include "Strings.h"
 #include "VersionInfo.h"
@@ -49,24 +31,15 @@
 #include "frameTableFinder.h"
 #include "frmAbout.h"
 #include "frmHistoryPreview.h"
+#include "frmMainPages.h"
 #include "frmRespGambling.h"
 #include "frmSimulator.h"
 #include "frmTableFinder.h"
 
 namespace {
 
-constexpr int ClientSize = 521;
-constexpr int NumEditWidth = 60;
-constexpr int NarrowNumEditWidth = 25;  // the "Forecast grid" sub-page
-constexpr int ListWidth = 180;
-constexpr int StyleListWidth = 105;
-constexpr int ShowButtonWidth = 37;
-constexpr int TrackBarWidth = 60;
-constexpr int ProtectionEditWidth = 37;
-constexpr int SortingHeight = 81;
-constexpr int DirectionHeight = 90;
-constexpr int HPPreviewHeight = 70;
-constexpr int FTPreviewWidth = 222;
+using namespace frmMainPages;
+
 constexpr int BottomPanelHeight = 35;
 constexpr int StateButtonWidth = 75;
 constexpr int StateButtonHeight = 27;
@@ -83,46 +56,6 @@ constexpr int imgHelpContents = 7;
 // The help request of "&Contents": the contents, with data the help file ignores.
 constexpr qintptr ContentsHelpData = 101;
 const char *const ImageIndexProperty = "imageIndex";
-
-TNumEdit *NewNumEdit(const char *Name, TSettingRange Range, int32_t Value, int Width, QWidget *Parent) {
-  auto *edit = new TNumEdit(Range.Min, Range.Max, Value, Parent);
-  edit->setObjectName(QLatin1String(Name));
-  edit->setFixedWidth(Width);
-  return edit;
-}
-
-QComboBox *NewList(const char *Name, int Width, QWidget *Parent) {
-  auto *list = new QComboBox(Parent);
-  list->setObjectName(QLatin1String(Name));
-  list->setEditable(false);
-  list->setFixedWidth(Width);
-  return list;
-}
-
-QLabel *NewLabel(const char *Name, const char *Caption, QWidget *Parent) {
-  return NewRowLabel(QLatin1String(Name), QString::fromUtf8(Caption), Parent);
-}
-
-// Replaces the items of a fixed list with Items and leaves nothing selected. The
-// list starts empty or its text is about to be set by its caller, so filling it
-// raises no change event of its own.
-void FillItems(QComboBox *List, const QStringList &Items) {
-  const QSignalBlocker blocker(List);
-  List->clear();
-  List->addItems(Items);
-  List->setCurrentIndex(-1);
-}
-
-// The first item equal to Text (exactly, case-sensitively) becomes the selection;
-// without one the selection stays. The list raises its change event only when its
-// text changes.
-void SelectByText(QComboBox *List, const QString &Text) {
-  for (int i = 0; i < List->count(); ++i)
-    if (List->itemText(i) == Text) {
-      List->setCurrentIndex(i);
-      return;
-    }
-}
 
 }  // namespace
 
@@ -236,7 +169,7 @@ void TfrmMain::BuildActions() {
   };
   for (const auto &[action, handler] : handlers)
     connect(action, &QAction::triggered, this,
-            [this, handler = handler] { Guarded([&] { (this->*handler)(); }); });
+            [this, handler = handler] { GuardedCall([&] { (this->*handler)(); }); });
 
   bsMainMenuBar = menuBar();
   bsMainMenuBar->setObjectName(QStringLiteral("bsMainMenuBar"));
@@ -279,8 +212,10 @@ void TfrmMain::BuildBottomPanel() {
   layout->addWidget(btnStartPlay, 0, Qt::AlignVCenter);
   layout->addStretch(1);
   layout->addWidget(btnStartTest, 0, Qt::AlignVCenter);
-  connect(btnStartPlay, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartPlayClick(); }); });
-  connect(btnStartTest, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartTestClick(); }); });
+  connect(btnStartPlay, &QPushButton::clicked, this,
+          [this] { GuardedCall([this] { btnStartPlayClick(); }); });
+  connect(btnStartTest, &QPushButton::clicked, this,
+          [this] { GuardedCall([this] { btnStartTestClick(); }); });
 }
 
 int TfrmMain::ImageIndex(const QObject *Object) {
@@ -291,251 +226,6 @@ int TfrmMain::ImageIndex(const QObject *Object) {
 void TfrmMain::SetButtonImage(QPushButton *Button, int Index) {
   Button->setProperty(ImageIndexProperty, Index);
   Button->setIcon(iml.value(Index));
-}
-
-template <class TBody>
-void TfrmMain::Guarded(TBody &&Body) {
-  try {
-    Body();
-  } catch (...) {
-    ShowException(std::current_exception());
-  }
-}
-
-void TfrmMain::BuildGeneralPage() {
-  pageGeneralSettings = new QWidget;
-  pageGeneralSettings->setObjectName(QStringLiteral("pageGeneralSettings"));
-  bsPages->addTab(pageGeneralSettings, QStringLiteral("General Settings"));
-  auto *pageLayout = new QVBoxLayout(pageGeneralSettings);
-  pageLayout->setContentsMargins(0, 0, 0, 0);
-
-  sbGeneralSettings = new QScrollArea(pageGeneralSettings);
-  sbGeneralSettings->setObjectName(QStringLiteral("sbGeneralSettings"));
-  sbGeneralSettings->setWidgetResizable(true);
-  sbGeneralSettings->setFrameShape(QFrame::NoFrame);
-  sbGeneralSettings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  sbGeneralSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  pageLayout->addWidget(sbGeneralSettings);
-  auto *box = new QWidget;
-  auto *boxLayout = new QVBoxLayout(box);
-  boxLayout->setContentsMargins(2, 2, 2, 2);
-  boxLayout->setSpacing(4);
-
-  pnlVirtTablesGeneration =
-      new TGroupPanel(QStringLiteral("Settings of virtual tables generation"), true, box);
-  pnlVirtTablesGeneration->setObjectName(QStringLiteral("pnlVirtTablesGeneration"));
-  QWidget *body = pnlVirtTablesGeneration->Body();
-  TablesCnt = NewNumEdit("TablesCnt", SettingRanges::TablesCnt, 1500, NumEditWidth, body);
-  TablesCntLabel = NewLabel("TablesCntLabel", "  The number of virtual tables (min=100, max=200 000)", body);
-  pnlVirtTablesGeneration->AddRow({TablesCnt}, TablesCntLabel);
-  // The two history counts start without limits of their own; InitSpinControls
-  // derives them from each other.
-  HistSpinsVirtual =
-      NewNumEdit("HistSpinsVirtual", {0, SettingRanges::HistSpinsTotal.Max}, 310, NumEditWidth, body);
-  HistSpinsVirtualLabel = NewLabel("HistSpinsVirtualLabel", "  The number of virtual historical spins", body);
-  pnlVirtTablesGeneration->AddRow({HistSpinsVirtual}, HistSpinsVirtualLabel);
-  HistSpinsReal = NewNumEdit("HistSpinsReal", {0, SettingRanges::HistSpinsTotal.Max}, 10, NumEditWidth, body);
-  HistSpinsRealLabel = NewLabel("HistSpinsRealLabel", "  The number of real historical spins", body);
-  pnlVirtTablesGeneration->AddRow({HistSpinsReal}, HistSpinsRealLabel);
-  HistSpinsTotal = NewNumEdit("HistSpinsTotal", SettingRanges::HistSpinsTotal, 320, NumEditWidth, body);
-  HistSpinsTotal->setReadOnly(true);
-  HistSpinsTotalLabel =
-      NewLabel("HistSpinsTotalLabel",
-               "  Total number of historical spins: virtual+real (min=10, max=2000, read only field)", body);
-  pnlVirtTablesGeneration->AddRow({HistSpinsTotal}, HistSpinsTotalLabel);
-  cbxHistFile = NewList("cbxHistFile", ListWidth, body);
-  btnHistFile = new QPushButton(QStringLiteral("Show"), body);
-  btnHistFile->setObjectName(QStringLiteral("btnHistFile"));
-  btnHistFile->setFixedWidth(ShowButtonWidth);
-  lblHistFile = NewLabel("lblHistFile", "  Source to get real historical spins from", body);
-  pnlVirtTablesGeneration->AddRow({cbxHistFile, btnHistFile}, lblHistFile);
-  boxLayout->addWidget(pnlVirtTablesGeneration);
-
-  pnlAntiAdaptive = new TGroupPanel(
-      QStringLiteral("Settings of protection from the casino adaptive generation"), true, box);
-  pnlAntiAdaptive->setObjectName(QStringLiteral("pnlAntiAdaptive"));
-  body = pnlAntiAdaptive->Body();
-  trcProtection = new QSlider(Qt::Horizontal, body);
-  trcProtection->setObjectName(QStringLiteral("trcProtection"));
-  trcProtection->setRange(SettingRanges::Protection.Min, SettingRanges::Protection.Max);
-  trcProtection->setValue(0);
-  trcProtection->setFixedWidth(TrackBarWidth);
-  edtProtection = new QLineEdit(body);
-  edtProtection->setObjectName(QStringLiteral("edtProtection"));
-  edtProtection->setReadOnly(true);
-  edtProtection->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  edtProtection->setFixedWidth(ProtectionEditWidth);
-  lblProtection = NewLabel("lblProtection", "  The level of distortion (min=0%, max=100%)", body);
-  pnlAntiAdaptive->AddRow({trcProtection, edtProtection}, lblProtection);
-  cbxAdditionalProtect = new QCheckBox(body);
-  cbxAdditionalProtect->setObjectName(QStringLiteral("cbxAdditionalProtect"));
-  cbxAdditionalProtect->setChecked(true);
-  cbxAdditionalProtect->setFixedWidth(TrackBarWidth + 1 + ProtectionEditWidth);
-  lblAdditionalProtect = NewLabel("lblAdditionalProtect", "  Use additional protection", body);
-  pnlAntiAdaptive->AddRow({cbxAdditionalProtect}, lblAdditionalProtect);
-  boxLayout->addWidget(pnlAntiAdaptive);
-
-  pnlForecastPars = new TGroupPanel(
-      QStringLiteral("Settings of virtual tables filtering and forecast generation"), true, box);
-  pnlForecastPars->setObjectName(QStringLiteral("pnlForecastPars"));
-  body = pnlForecastPars->Body();
-  edtForecastTablesCnt =
-      NewNumEdit("edtForecastTablesCnt", SettingRanges::ForecastTablesCnt, 20, NumEditWidth, body);
-  lblForecastTablesCnt = NewLabel("lblForecastTablesCnt",
-                                  "  The number of virtual tables in the forecast (min=1, max=100)", body);
-  pnlForecastPars->AddRow({edtForecastTablesCnt}, lblForecastTablesCnt);
-  edtForecastCellsCnt =
-      NewNumEdit("edtForecastCellsCnt", SettingRanges::ForecastCellsCnt, 20, NumEditWidth, body);
-  lblForecastCellsCnt = NewLabel(
-      "lblForecastCellsCnt", "  The total number of unplayed cells on these tables (min=1, max=3000)", body);
-  pnlForecastPars->AddRow({edtForecastCellsCnt}, lblForecastCellsCnt);
-  rgrSorting = new TRadioGroup(QStringLiteral("Kind of virtual tables sorting (type of deviation to search)"),
-                               {QStringLiteral("by max number of unplayed cells"),
-                                QStringLiteral("by max duration of current deviation"),
-                                QStringLiteral("combination of the above two")},
-                               body);
-  rgrSorting->setObjectName(QStringLiteral("rgrSorting"));
-  rgrSorting->setFixedHeight(SortingHeight);
-  rgrSorting->SetItemIndex(0);
-  pnlForecastPars->BodyLayout()->addWidget(rgrSorting);
-  boxLayout->addWidget(pnlForecastPars);
-  boxLayout->addStretch(1);
-  sbGeneralSettings->setWidget(box);
-
-  connect(HistSpinsVirtual, &TNumEdit::Change, this, &TfrmMain::HistSpinsVirtualChange);
-  connect(HistSpinsReal, &TNumEdit::Change, this, &TfrmMain::HistSpinsRealChange);
-  connect(trcProtection, &QSlider::valueChanged, this, &TfrmMain::trcProtectionChange);
-}
-
-void TfrmMain::BuildTestPage() {
-  pageBetSystem = new QWidget;
-  pageBetSystem->setObjectName(QStringLiteral("pageBetSystem"));
-  bsPages->addTab(pageBetSystem, QStringLiteral("Test Settings"));
-  auto *pageLayout = new QVBoxLayout(pageBetSystem);
-  pageLayout->setContentsMargins(2, 2, 2, 2);
-  pageLayout->setSpacing(4);
-
-  pnlTesting = new TGroupPanel(QStringLiteral("Testing parameters"), true, pageBetSystem);
-  pnlTesting->setObjectName(QStringLiteral("pnlTesting"));
-  QWidget *body = pnlTesting->Body();
-  edtSpinsInTest = NewNumEdit("edtSpinsInTest", SettingRanges::SeriesLength, 1000, NumEditWidth, body);
-  lblSpinsInTest = NewLabel("lblSpinsInTest",
-                            "  The maximum number of spins in the test series (min=1, max=1 000 000)", body);
-  pnlTesting->AddRow({edtSpinsInTest}, lblSpinsInTest);
-  cbxPaymentType = NewList("cbxPaymentType", ListWidth, body);
-  lblPaymentType = NewLabel("lblPaymentType", "  Type of payment", body);
-  pnlTesting->AddRow({cbxPaymentType}, lblPaymentType);
-  cbxBetSystem = NewList("cbxBetSystem", ListWidth, body);
-  lblBetSystem = NewLabel("lblBetSystem", "  Current Bet System", body);
-  pnlTesting->AddRow({cbxBetSystem}, lblBetSystem);
-  pageLayout->addWidget(pnlTesting);
-
-  pnlBetSystemPars = new TGroupPanel(QStringLiteral("Bet System Settings"), false, pageBetSystem);
-  pnlBetSystemPars->setObjectName(QStringLiteral("pnlBetSystemPars"));
-  pnlBetSystemPars->BodyLayout()->setContentsMargins(0, 0, 0, 0);
-  pageLayout->addWidget(pnlBetSystemPars, 1);
-
-  // The list's text is what the user chose; it changes only on a real change.
-  connect(cbxBetSystem, &QComboBox::currentTextChanged, this, &TfrmMain::cbxBetSystemChange);
-}
-
-void TfrmMain::BuildVisualPage() {
-  pageVisualSettings = new QWidget;
-  pageVisualSettings->setObjectName(QStringLiteral("pageVisualSettings"));
-  bsPages->addTab(pageVisualSettings, QStringLiteral("Visual Settings"));
-  auto *pageLayout = new QVBoxLayout(pageVisualSettings);
-  pageLayout->setContentsMargins(2, 2, 2, 2);
-  pagesVisualSettings = new QTabWidget(pageVisualSettings);
-  pagesVisualSettings->setObjectName(QStringLiteral("pagesVisualSettings"));
-  pagesVisualSettings->setDocumentMode(true);
-  pageLayout->addWidget(pagesVisualSettings);
-
-  // "History Picker": the table preview above its settings.
-  pageHistiryPicker = new QWidget;
-  pageHistiryPicker->setObjectName(QStringLiteral("pageHistiryPicker"));
-  pagesVisualSettings->addTab(pageHistiryPicker, QStringLiteral("History Picker"));
-  auto *hpLayout = new QVBoxLayout(pageHistiryPicker);
-  hpLayout->setContentsMargins(0, 2, 0, 0);
-  splHistoryPicker = new QSplitter(Qt::Vertical, pageHistiryPicker);
-  splHistoryPicker->setChildrenCollapsible(false);
-  hpLayout->addWidget(splHistoryPicker);
-  auto *hpPreview = new QFrame;
-  hpPreview->setFrameShape(QFrame::StyledPanel);
-  pnlHPPreview = hpPreview;
-  pnlHPPreview->setObjectName(QStringLiteral("pnlHPPreview"));
-  pnlHPPreview->setMinimumHeight(20);
-  new QVBoxLayout(pnlHPPreview);
-  pnlHPSettings = new QWidget;
-  pnlHPSettings->setObjectName(QStringLiteral("pnlHPSettings"));
-  auto *hpSettings = new QVBoxLayout(pnlHPSettings);
-  hpSettings->setContentsMargins(2, 2, 2, 2);
-  hpSettings->setSpacing(1);
-  cbxHPDirection = new TRadioGroup(QStringLiteral("Direction"),
-                                   {QStringLiteral("Horizontal"), QStringLiteral("Vertical"),
-                                    QStringLiteral("Square"), QStringLiteral("Wheel")},
-                                   pnlHPSettings);
-  cbxHPDirection->setObjectName(QStringLiteral("cbxHPDirection"));
-  cbxHPDirection->setFixedHeight(DirectionHeight);
-  cbxHPDirection->SetItemIndex(0);
-  hpSettings->addWidget(cbxHPDirection);
-  edtHPCellWidth = NewNumEdit("edtHPCellWidth", SettingRanges::HPCellWidth, 20, NumEditWidth, pnlHPSettings);
-  lblHPCellWidth = NewLabel("lblHPCellWidth", "  Cell width", pnlHPSettings);
-  AddSettingRow(hpSettings, {edtHPCellWidth}, lblHPCellWidth);
-  edtHPCellHeight =
-      NewNumEdit("edtHPCellHeight", SettingRanges::HPCellHeight, 20, NumEditWidth, pnlHPSettings);
-  lblHPCellHeight = NewLabel("lblHPCellHeight", "  Cell height", pnlHPSettings);
-  AddSettingRow(hpSettings, {edtHPCellHeight}, lblHPCellHeight);
-  edtHPMargins = NewNumEdit("edtHPMargins", SettingRanges::HPCellMargins, 0, NumEditWidth, pnlHPSettings);
-  lblHPMargins = NewLabel("lblHPMargins", "  Cell margins", pnlHPSettings);
-  AddSettingRow(hpSettings, {edtHPMargins}, lblHPMargins);
-  hpSettings->addStretch(1);
-  splHistoryPicker->addWidget(pnlHPPreview);
-  splHistoryPicker->addWidget(pnlHPSettings);
-  splHistoryPicker->setStretchFactor(0, 0);
-  splHistoryPicker->setStretchFactor(1, 1);
-  splHistoryPicker->setSizes({HPPreviewHeight, ClientSize});
-
-  // "Forecast grid": the sample grid left of its settings.
-  pageForecastTable = new QWidget;
-  pageForecastTable->setObjectName(QStringLiteral("pageForecastTable"));
-  pagesVisualSettings->addTab(pageForecastTable, QStringLiteral("Forecast grid"));
-  auto *ftLayout = new QHBoxLayout(pageForecastTable);
-  ftLayout->setContentsMargins(0, 2, 0, 0);
-  splForecastTable = new QSplitter(Qt::Horizontal, pageForecastTable);
-  splForecastTable->setChildrenCollapsible(false);
-  ftLayout->addWidget(splForecastTable);
-  auto *ftPreview = new QFrame;
-  ftPreview->setFrameShape(QFrame::StyledPanel);
-  pnlFTPreview = ftPreview;
-  pnlFTPreview->setObjectName(QStringLiteral("pnlFTPreview"));
-  pnlFTPreview->setMinimumWidth(20);
-  new QVBoxLayout(pnlFTPreview);
-  pnlFTSettings = new QWidget;
-  pnlFTSettings->setObjectName(QStringLiteral("pnlFTSettings"));
-  auto *ftSettings = new QVBoxLayout(pnlFTSettings);
-  ftSettings->setContentsMargins(2, 2, 2, 2);
-  ftSettings->setSpacing(1);
-  cbxFTStyle = NewList("cbxFTStyle", StyleListWidth, pnlFTSettings);
-  QStringList styles;
-  for (int i = 0; i <= SettingRanges::FTStyle.Max; ++i) styles << QStringLiteral("Style %1").arg(i + 1);
-  cbxFTStyle->addItems(styles);
-  cbxFTStyle->setCurrentIndex(6);
-  lblFTStyle = NewLabel("lblFTStyle", "  Grid Style", pnlFTSettings);
-  AddSettingRow(ftSettings, {cbxFTStyle}, lblFTStyle);
-  edtFTForecastFontSize = NewNumEdit("edtFTForecastFontSize", SettingRanges::FTForecastFontSize, 10,
-                                     NarrowNumEditWidth, pnlFTSettings);
-  lblFTForecastFontSize = NewLabel("lblFTForecastFontSize", "  Forecast cell font size", pnlFTSettings);
-  AddSettingRow(ftSettings, {edtFTForecastFontSize}, lblFTForecastFontSize);
-  edtFTRowHeight =
-      NewNumEdit("edtFTRowHeight", SettingRanges::FTRowHeight, 28, NarrowNumEditWidth, pnlFTSettings);
-  lblFTRowHeight = NewLabel("lblFTRowHeight", "  Forecast cell height", pnlFTSettings);
-  AddSettingRow(ftSettings, {edtFTRowHeight}, lblFTRowHeight);
-  ftSettings->addStretch(1);
-  splForecastTable->addWidget(pnlFTPreview);
-  splForecastTable->addWidget(pnlFTSettings);
-  splForecastTable->setStretchFactor(0, 0);
-  splForecastTable->setStretchFactor(1, 1);
-  splForecastTable->setSizes({FTPreviewWidth, ClientSize});
 }
 
 // --- The settings store and the title.
@@ -557,29 +247,6 @@ void TfrmMain::DiscardProjFile() {
 }
 
 void TfrmMain::ShowSettingsFileName(const QString &FileName) { setWindowTitle(MainTitle(FileName)); }
-
-void TfrmMain::SetHistFileItems(const QStringList &Items) { FillItems(cbxHistFile, Items); }
-
-void TfrmMain::SelectHistFile(int32_t Index) { cbxHistFile->setCurrentIndex(Index); }
-
-void TfrmMain::SetBetSystemItems(const QStringList &Items) { FillItems(cbxBetSystem, Items); }
-
-void TfrmMain::SetPaymentTypeItems(const QStringList &Items) { FillItems(cbxPaymentType, Items); }
-
-bool TfrmMain::IsBetSystemItem(const QString &Name) const {
-  for (int i = 0; i < cbxBetSystem->count(); ++i)
-    if (cbxBetSystem->itemText(i) == Name) return true;
-  return false;
-}
-
-// The previews of "Visual Settings" follow the controls they show; these are the
-// points where a settings file has set them all. The close frees them.
-void TfrmMain::RedrawHistoryPicker() {
-  if (FPreviews) FPreviews->RedrawHistoryPicker();
-}
-void TfrmMain::RedrawForecastTable() {
-  if (FPreviews) FPreviews->RedrawForecastTable();
-}
 
 // The history manager's list; listing also creates the history folder on the first start.
 void TfrmMain::btnHistReloadClick() { pageHistoryManager->btnHistReloadClick(); }
@@ -680,11 +347,8 @@ void TfrmMain::FormCloseQuery(bool &CanClose) {
   // Saved on every request, also a refused one. A data file that cannot be
   // written must not make the window impossible to close.
   if (!FProjFile) return;
-  try {
-    FProjFile->MainWndStateSave();
-  } catch (...) {
-    ShowCloseError(std::current_exception());
-  }
+  GuardedCall([this] { FProjFile->MainWndStateSave(); },
+              [this](std::exception_ptr Error) { ShowCloseError(Error); });
 }
 
 void TfrmMain::FormClose() {
@@ -697,11 +361,7 @@ void TfrmMain::FormClose() {
   delete FPreviews;
   FPreviews = nullptr;
   if (FProjFile) {
-    try {
-      FProjFile->Close();
-    } catch (...) {
-      ShowCloseError(std::current_exception());
-    }
+    GuardedCall([this] { FProjFile->Close(); }, [this](std::exception_ptr Error) { ShowCloseError(Error); });
     FProjFile.reset();
   }
   FreeBetSystem();
@@ -713,170 +373,6 @@ void TfrmMain::ShowCloseError(std::exception_ptr Error) {
   if (FCloseErrorShown) return;
   FCloseErrorShown = true;
   ShowDialog(mtError, ExceptionMessage(Error), ErrorDialogPos(frameGeometry()), 0);
-}
-
-// --- Dependent limits and the protection text.
-
-void TfrmMain::HistSpinsRealChange() {
-  const int32_t real = HistSpinsReal->Value();
-  HistSpinsVirtual->SetMinValue(std::max(0, HistSpinsTotal->MinValue() - real));
-  HistSpinsVirtual->SetMaxValue(HistSpinsTotal->MaxValue() - real);
-  HistSpinsTotal->SetValue(HistSpinsVirtual->Value() + real);
-}
-
-void TfrmMain::HistSpinsVirtualChange() {
-  const int32_t virt = HistSpinsVirtual->Value();
-  HistSpinsReal->SetMinValue(std::max(0, HistSpinsTotal->MinValue() - virt));
-  HistSpinsReal->SetMaxValue(HistSpinsTotal->MaxValue() - virt);
-  HistSpinsTotal->SetValue(virt + HistSpinsReal->Value());
-}
-
-void TfrmMain::trcProtectionChange() { edtProtection->setText(ProtectionText(trcProtection->value())); }
-
-void TfrmMain::InitSpinControls() {
-  HistSpinsRealChange();
-  HistSpinsVirtualChange();
-  trcProtectionChange();
-}
-
-// --- Records.
-
-TPlaySettings TfrmMain::GetPlaySettings() const {
-  TPlaySettings ps;
-  ps.TablesCnt = TablesCnt->Value();
-  ps.HistSpinsVirtual = HistSpinsVirtual->Value();
-  ps.HistSpinsReal = HistSpinsReal->Value();
-  ps.HistFile = cbxHistFile->currentText();
-  ps.Protection = trcProtection->value();
-  ps.AdditionalProtect = cbxAdditionalProtect->isChecked();
-  ps.ForecastTablesCnt = edtForecastTablesCnt->Value();
-  ps.ForecastCellsCnt = edtForecastCellsCnt->Value();
-  ps.Sorting = rgrSorting->ItemIndex();
-  return ps;
-}
-
-void TfrmMain::SetPlaySettings(const TPlaySettings &ps) {
-  TablesCnt->SetValue(ps.TablesCnt);
-  HistSpinsVirtual->SetValue(ps.HistSpinsVirtual);
-  HistSpinsReal->SetValue(ps.HistSpinsReal);
-  SelectByText(cbxHistFile, ps.HistFile);
-  trcProtection->setValue(ps.Protection);
-  cbxAdditionalProtect->setChecked(ps.AdditionalProtect);
-  edtForecastTablesCnt->SetValue(ps.ForecastTablesCnt);
-  edtForecastCellsCnt->SetValue(ps.ForecastCellsCnt);
-  rgrSorting->SetItemIndex(ps.Sorting);
-}
-
-TVisualSettings TfrmMain::GetVisualSettings() const {
-  TVisualSettings vs;
-  vs.HPDirection = cbxHPDirection->ItemIndex();
-  vs.HPCellWidth = edtHPCellWidth->Value();
-  vs.HPCellHeight = edtHPCellHeight->Value();
-  vs.HPCellMargins = edtHPMargins->Value();
-  vs.FTStyle = cbxFTStyle->currentIndex();
-  vs.FTForecastFontSize = edtFTForecastFontSize->Value();
-  vs.FTRowHeight = edtFTRowHeight->Value();
-  return vs;
-}
-
-void TfrmMain::SetVisualSettins(const TVisualSettings &vs) {
-  cbxHPDirection->SetItemIndex(vs.HPDirection);
-  edtHPCellWidth->SetValue(vs.HPCellWidth);
-  edtHPCellHeight->SetValue(vs.HPCellHeight);
-  edtHPMargins->SetValue(vs.HPCellMargins);
-  // A style outside the nine (from a hand-edited file) shows the nearest one, so
-  // the grid always has a look.
-  cbxFTStyle->setCurrentIndex(SettingRanges::FTStyle.Clamp(vs.FTStyle));
-  edtFTForecastFontSize->SetValue(vs.FTForecastFontSize);
-  edtFTRowHeight->SetValue(vs.FTRowHeight);
-}
-
-TTestSettings TfrmMain::GetTestSettings() const {
-  TTestSettings ts;
-  ts.SeriesLength = edtSpinsInTest->Value();
-  ts.PaymentType = cbxPaymentType->currentText();
-  ts.BetSystem = cbxBetSystem->currentText();
-  return ts;
-}
-
-void TfrmMain::SetTestSettings(const TTestSettings &ts) {
-  edtSpinsInTest->SetValue(ts.SeriesLength);
-  SelectByText(cbxPaymentType, ts.PaymentType);
-  if (FSimulatorShowing) return;
-  FSelectingBetSystem = true;
-  FSelectError = nullptr;
-  SelectByText(cbxBetSystem, ts.BetSystem);
-  FSelectingBetSystem = false;
-  if (std::exception_ptr error = std::exchange(FSelectError, nullptr)) std::rethrow_exception(error);
-}
-
-QList<TParamGroup> TfrmMain::ForecastParams() const {
-  auto number = [](const TNumEdit *Edit) { return QString::number(Edit->Value()); };
-  return {
-      {pnlVirtTablesGeneration->Caption(),
-       {{TablesCntLabel->text(), number(TablesCnt)},
-        {HistSpinsVirtualLabel->text(), number(HistSpinsVirtual)},
-        {HistSpinsRealLabel->text(), number(HistSpinsReal)},
-        {HistSpinsTotalLabel->text(), number(HistSpinsTotal)},
-        {lblHistFile->text(), cbxHistFile->currentText()}}},
-      {pnlAntiAdaptive->Caption(),
-       {{lblProtection->text(), edtProtection->text()},
-        {lblAdditionalProtect->text(),
-         cbxAdditionalProtect->isChecked() ? untStrings::rsBoolTrue : untStrings::rsBoolFalse}}},
-      {pnlForecastPars->Caption(),
-       {{lblForecastTablesCnt->text(), number(edtForecastTablesCnt)},
-        {lblForecastCellsCnt->text(), number(edtForecastCellsCnt)},
-        {QStringLiteral("  ") + rgrSorting->Caption(), rgrSorting->SelectedText()}}},
-  };
-}
-
-TTestSettingsView TfrmMain::TestSettingsView() const {
-  TTestSettingsView view;
-  view.SpinsInTest = edtSpinsInTest->Value();
-  view.SpinsInTestCaption = lblSpinsInTest->text();
-  view.BetSystem = cbxBetSystem->currentText();
-  view.BetSystemCaption = lblBetSystem->text();
-  for (int i = 0; i < cbxPaymentType->count(); ++i) view.PaymentTypes << cbxPaymentType->itemText(i);
-  view.PaymentTypeIndex = cbxPaymentType->currentIndex();
-  return view;
-}
-
-// --- Bet systems.
-
-TBSConnectSettings TfrmMain::GetConnectSettings() {
-  return {pnlBetSystemPars->Body(), FRunTimeContainer, &bsSkin};
-}
-
-void TfrmMain::LoadBetSystem(const QString &ABetSys) {
-  const QString message = FLoader.LoadBetSystem(ABetSys, GetConnectSettings());
-  if (!message.isEmpty()) ShowDialog(mtError, message, ErrorDialogPos(frameGeometry()), 0);
-}
-
-void TfrmMain::FreeBetSystem() { FLoader.FreeBetSystem(); }
-
-void TfrmMain::cbxBetSystemChange() {
-  // A plug-in's exception must not unwind through the list's signal; it goes to
-  // whoever made the selection: the settings being set, or the user.
-  try {
-    LoadBetSystem(cbxBetSystem->currentText());
-  } catch (...) {
-    if (FSelectingBetSystem)
-      FSelectError = std::current_exception();
-    else
-      ShowException(std::current_exception());
-  }
-}
-
-void TfrmMain::SetSimulatorShowing(bool Showing) {
-  FSimulatorShowing = Showing;
-  cbxBetSystem->setEnabled(!Showing);
-}
-
-void TfrmMain::SetSimulatorForm(TfrmSimulator *Form) {
-  if (FSimulator) disconnect(FSimulator, nullptr, this, nullptr);
-  FSimulator = Form;
-  SetRunTimeContainer(Form ? Form->pnlBetSystemPars->Body() : nullptr);
-  if (Form) connect(Form, &TfrmSimulator::Closed, this, &TfrmMain::SimulatorClosed);
 }
 
 // --- Run state.
@@ -908,116 +404,6 @@ void TfrmMain::SetState(TState st) {
     default:
       break;
   }
-}
-
-// --- Test.
-
-void TfrmMain::btnStartTestClick() {
-  if (FSimulator && FSimulator->isVisible()) {
-    // During a run the simulator stops it first and closes a second later; its
-    // close brings the stopped state back here.
-    FSimulator->close();
-    return;
-  }
-  if (BetSystem()) {
-    if (!FSimulator) return;
-    SetState(stTesting);
-    SetSimulatorShowing(true);
-    FSimulator->show();
-    FSimulator->setWindowState((FSimulator->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-    FSimulator->UpdateView();
-    return;
-  }
-  ShowDialog(mtInformation, untStrings::rsSelectBetSystem, InfoDialogPos(frameGeometry()), -1);
-}
-
-void TfrmMain::SimulatorClosed() {
-  SetSimulatorShowing(false);
-  SetState(stStopped);
-  // The close that waited for the simulator frees the bet system: never inside
-  // a dialog of the bet system's own frame.
-  if (std::exchange(FCloseAfterSimulator, false))
-    QTimer::singleShot(0, this, [this] {
-      RunWhenNoModalDialog(this, [this] {
-        if (!FClosed) close();
-      });
-    });
-}
-
-// --- Play.
-
-TfrmTableFinder *TfrmMain::PlayWindow() const {
-  return qobject_cast<TfrmTableFinder *>(FTableFinderForm.data());
-}
-
-void TfrmMain::btnStartPlayClick() {
-  if (FTableFinderForm)
-    StopPlayMode();
-  else
-    StartPlayMode();
-}
-
-void TfrmMain::StopPlay() {
-  if (FTableFinderForm) StopPlayMode();
-}
-
-void TfrmMain::StartPlayMode() {
-  SetState(stPlaying);
-  // The play window shows as soon as it exists; its life is this window's.
-  auto *form = new TfrmTableFinder(this);
-  FTableFinderForm = form;
-  if (FProjFile) FProjFile->PlayModeWndStateLoad();
-  setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
-  // The window may be released inside Run (a stop from one of its yields).
-  const QPointer<TfrmTableFinder> guard = form;
-  form->frameTableFinder1->SetVisualSettings(GetVisualSettings());
-  if (guard) guard->frameTableFinder1->Run(GetPlaySettings());
-}
-
-void TfrmMain::StopPlayMode() {
-  const QPointer<TfrmTableFinder> form = PlayWindow();
-  // A stop under way, or its question open: this request adds nothing.
-  if (!form || form->IsStopping() || FAskingStopPlay) return;
-  TZelkorCalc *engine = form->frameTableFinder1->ZelkorCalc();
-  if (engine && engine->IsRunning()) {
-    FAskingStopPlay = true;
-    const bool yes = MessageBoxYesNo(form, untStrings::rsStopPlayQuestion, untStrings::rsConfirmation);
-    FAskingStopPlay = false;
-    if (!yes || !form || form->IsStopping()) return;
-    engine = form->frameTableFinder1->ZelkorCalc();
-  }
-  if (engine) engine->SetIsRunning(false);
-  // The place is saved unless the window is minimized (the store checks). A data
-  // file that cannot be written must not keep play from stopping.
-  if (FProjFile) {
-    try {
-      FProjFile->PlayModeWndStateSave();
-    } catch (...) {
-      ShowException(std::current_exception());
-    }
-  }
-  btnStartPlay->setEnabled(false);
-  btnStartTest->setEnabled(false);
-  form->ReleaseWhenIdle([this] { PlayWindowReleased(); });
-}
-
-// The play window is gone: nothing of play is on the stack any more.
-void TfrmMain::PlayWindowReleased() {
-  FTableFinderForm = nullptr;
-  SetState(stStopped);
-  UpdateHistoryFileList();
-  // Hidden and shown again, in its state before play.
-  hide();
-  ShowMainForm();
-}
-
-void TfrmMain::UpdateHistoryFileList() {
-  if (!FProjFile) return;
-  const QString choice = cbxHistFile->currentText();
-  FProjFile->ReloadHistoryFilesList();
-  QStringList items;
-  for (int i = 0; i < cbxHistFile->count(); ++i) items << cbxHistFile->itemText(i);
-  cbxHistFile->setCurrentIndex(HistorySourceIndexAfterRefill(items, choice));
 }
 
 void TfrmMain::ShowMainForm() {

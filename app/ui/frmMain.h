@@ -204,7 +204,9 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // contents.
   QList<QIcon> iml;
 
-  // --- Menu, toolbar, actions.
+  // --- Controls that tests and the other windows reach, by the window's own
+  // names; the rest are private, below.
+  // Menu, toolbar, actions.
   QMenuBar *bsMainMenuBar;
   QMenu *mnuFile;
   QMenu *mnuHelp;
@@ -218,79 +220,45 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   QAction *actHelp;
   QAction *About1;
 
-  // --- The bottom panel with the two buttons.
+  // The bottom panel with the two buttons.
   QFrame *bsSkinPanel1;
   QPushButton *btnStartPlay;
   QPushButton *btnStartTest;
 
-  // --- Controls of the pages.
+  // The pages.
   QTabWidget *bsPages;
   THistoryManagerPage *pageHistoryManager = nullptr;
   // Shows the spins of the chosen history source; owned by this window.
   TfrmHistoryPreview *frmHistoryPreview = nullptr;
+
+  // "General Settings".
   QWidget *pageGeneralSettings;
-  QWidget *pageBetSystem;
-  QWidget *pageVisualSettings;
-
-  QScrollArea *sbGeneralSettings;
-  TGroupPanel *pnlVirtTablesGeneration;
   TNumEdit *TablesCnt;
-  QLabel *TablesCntLabel;
   TNumEdit *HistSpinsVirtual;
-  QLabel *HistSpinsVirtualLabel;
   TNumEdit *HistSpinsReal;
-  QLabel *HistSpinsRealLabel;
   TNumEdit *HistSpinsTotal;
-  QLabel *HistSpinsTotalLabel;
   QComboBox *cbxHistFile;
-  QPushButton *btnHistFile;
-  QLabel *lblHistFile;
-
-  TGroupPanel *pnlAntiAdaptive;
   QSlider *trcProtection;
   QLineEdit *edtProtection;
-  QLabel *lblProtection;
-  QCheckBox *cbxAdditionalProtect;
-  QLabel *lblAdditionalProtect;
-
-  TGroupPanel *pnlForecastPars;
   TNumEdit *edtForecastTablesCnt;
-  QLabel *lblForecastTablesCnt;
   TNumEdit *edtForecastCellsCnt;
-  QLabel *lblForecastCellsCnt;
   TRadioGroup *rgrSorting;
 
+  // "Test Settings".
   TGroupPanel *pnlTesting;
   TNumEdit *edtSpinsInTest;
-  QLabel *lblSpinsInTest;
   QComboBox *cbxPaymentType;
   QLabel *lblPaymentType;
   QComboBox *cbxBetSystem;
-  QLabel *lblBetSystem;
   TGroupPanel *pnlBetSystemPars;
 
+  // "Visual Settings".
   QTabWidget *pagesVisualSettings;
   QWidget *pageHistiryPicker;
-  QSplitter *splHistoryPicker;
   QWidget *pnlHPPreview;
-  QWidget *pnlHPSettings;
   TRadioGroup *cbxHPDirection;
-  TNumEdit *edtHPCellWidth;
-  QLabel *lblHPCellWidth;
-  TNumEdit *edtHPCellHeight;
-  QLabel *lblHPCellHeight;
-  TNumEdit *edtHPMargins;
-  QLabel *lblHPMargins;
-  QWidget *pageForecastTable;
-  QSplitter *splForecastTable;
   QWidget *pnlFTPreview;
-  QWidget *pnlFTSettings;
   QComboBox *cbxFTStyle;
-  QLabel *lblFTStyle;
-  TNumEdit *edtFTForecastFontSize;
-  QLabel *lblFTForecastFontSize;
-  TNumEdit *edtFTRowHeight;
-  QLabel *lblFTRowHeight;
 
   // Refills the history-source list after play; the user's choice survives.
   void UpdateHistoryFileList();
@@ -313,9 +281,6 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // Every dialog of this window: placed as asked, but moved onto the window's
   // screen if it would fall off every screen.
   void ShowDialog(TMsgDlgType Type, const QString &Text, QPoint TopLeft, int32_t HelpContext);
-  // Runs a handler's body; what it throws goes to the error display.
-  template <class TBody>
-  void Guarded(TBody &&Body);
   // The available area of the screen that shows (or will show) this window.
   QRect ScreenArea() const;
   void SetButtonImage(QPushButton *Button, int Index);
@@ -351,4 +316,46 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   bool FMaximizedBeforeMinimized = false;
   bool FCloseErrorShown = false;
   TSettingsPreviews *FPreviews = nullptr;
+
+  // --- Controls that only the window's own files reach.
+  // "General Settings".
+  QScrollArea *sbGeneralSettings;
+  TGroupPanel *pnlVirtTablesGeneration;
+  QLabel *TablesCntLabel;
+  QLabel *HistSpinsVirtualLabel;
+  QLabel *HistSpinsRealLabel;
+  QLabel *HistSpinsTotalLabel;
+  QPushButton *btnHistFile;
+  QLabel *lblHistFile;
+  TGroupPanel *pnlAntiAdaptive;
+  QLabel *lblProtection;
+  QCheckBox *cbxAdditionalProtect;
+  QLabel *lblAdditionalProtect;
+  TGroupPanel *pnlForecastPars;
+  QLabel *lblForecastTablesCnt;
+  QLabel *lblForecastCellsCnt;
+
+  // "Test Settings".
+  QWidget *pageBetSystem;
+  QLabel *lblSpinsInTest;
+  QLabel *lblBetSystem;
+
+  // "Visual Settings".
+  QWidget *pageVisualSettings;
+  QSplitter *splHistoryPicker;
+  QWidget *pnlHPSettings;
+  TNumEdit *edtHPCellWidth;
+  QLabel *lblHPCellWidth;
+  TNumEdit *edtHPCellHeight;
+  QLabel *lblHPCellHeight;
+  TNumEdit *edtHPMargins;
+  QLabel *lblHPMargins;
+  QWidget *pageForecastTable;
+  QSplitter *splForecastTable;
+  QWidget *pnlFTSettings;
+  QLabel *lblFTStyle;
+  TNumEdit *edtFTForecastFontSize;
+  QLabel *lblFTForecastFontSize;
+  TNumEdit *edtFTRowHeight;
+  QLabel *lblFTRowHeight;
 };

@@ -15,6 +15,7 @@
 #include "ResultsExport.h"
 #include "ResultsGrid.h"
 #include "SimulatorText.h"
+#include "Strings.h"
 #include "UiYield.h"
 
 TEST(SimulatorText, CheckManualSeriesText) {
@@ -49,6 +50,40 @@ TEST(SimulatorText, TreeTexts) {
             QStringLiteral("<FONT size=\"10\" color=\"#0000A0\"><B>Forecast</B></FONT>"));
   EXPECT_EQ(HtmlParamLine(QStringLiteral("  Tables"), QStringLiteral("20")),
             QStringLiteral("<I>  Tables: </I><B>20</B>"));
+}
+
+TEST(SimulatorText, RngDescriptions) {
+  struct Case {
+    QString rng;
+    std::optional<TRngDescription> description;
+  };
+  const Case cases[] = {
+      {QStringLiteral("Simple RNG"), TRngDescription{untStrings::rsHelpSimpleRng, false}},
+      {QStringLiteral("Mersenne Twister"), TRngDescription{untStrings::rsHelpMersenne, false}},
+      {QStringLiteral("Manual Enter"), TRngDescription{untStrings::rsHelpManual, true}},
+      {QString(), std::nullopt},
+      {QStringLiteral("mersenne twister"), std::nullopt},
+  };
+  for (const Case &c : cases) EXPECT_EQ(RngDescription(c.rng), c.description) << c.rng.toStdString();
+}
+
+// Each state, with and without a replay under way.
+TEST(SimulatorText, StateEnables) {
+  const QString start = QStringLiteral("START"), stop = QStringLiteral("STOP");
+  struct Case {
+    TSymulationState state;
+    bool held;
+    TSimulatorEnables e;
+  };
+  const QString started = untStrings::rsSimulationStarted;
+  const Case cases[] = {
+      {symNotStarted, false, {true, start, false, true, true, false, false, false, QString()}},
+      {symStarted, false, {true, stop, false, false, false, false, true, false, started}},
+      {symStopped, false, {false, start, true, true, false, true, true, true, QString()}},
+      {symStopped, true, {false, start, false, true, false, false, true, false, QString()}},
+      {symNotStarted, true, {true, start, false, true, true, false, false, false, QString()}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(SimulatorEnables(c.state, c.held), c.e) << int(c.state) << c.held;
 }
 
 TEST(ResultsPager, EnablesAndGoTo) {

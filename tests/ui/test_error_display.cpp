@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QStringList>
 #include <QThread>
 #include <QWidget>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -123,4 +125,38 @@ TEST_F(ErrorDisplay, ErrorsOfOtherThreadsReachTheGuiThread) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Text, QStringLiteral("from a worker"));
   EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
+}
+
+// The boundary of the windows' handlers: what the body throws goes to the chosen
+// display once, with the message the error display shows, and never further.
+TEST_F(ErrorDisplay, GuardedCallHandsWhatItsBodyThrowsToTheDisplay) {
+  struct Case {
+    std::function<void()> body;
+    bool ok;
+    QString message;
+  };
+  const Case cases[] = {
+      {[] {}, true, QString()},
+      {[] { throw std::runtime_error("the handler failed"); }, false, QStringLiteral("the handler failed")},
+      {[] { throw 42; }, false, QStringLiteral("An unknown error occurred")},
+  };
+  for (const Case &c : cases) {
+    QStringList shown;
+    int ran = 0;
+    const bool ok = GuardedCall(
+        [&] {
+          ++ran;
+          c.body();
+        },
+        [&](std::exception_ptr Error) { shown << ExceptionMessage(Error); });
+    EXPECT_EQ(ok, c.ok) << c.message.toStdString();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(shown, c.ok ? QStringList() : QStringList{c.message});
+  }
+  // Without a display of its own, the error display shows it from the event loop.
+  EXPECT_FALSE(GuardedCall([] { throw std::runtime_error("queued"); }));
+  EXPECT_TRUE(boxes.empty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, QStringLiteral("queued"));
 }

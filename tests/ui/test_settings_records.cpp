@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include "SettingsFields.h"
 #include "SettingsRecords.h"
 
 TEST(SettingsRecords, Defaults) {
@@ -27,7 +30,8 @@ TEST(SettingsRecords, ClampTable) {
     int32_t curReal;
     TPlaySettings out;
   };
-  auto ps = [](int32_t tables, int32_t virt, int32_t real, int32_t prot, int32_t ftc, int32_t fcc, int32_t sort) {
+  auto ps = [](int32_t tables, int32_t virt, int32_t real, int32_t prot, int32_t ftc, int32_t fcc,
+               int32_t sort) {
     TPlaySettings s;
     s.TablesCnt = tables;
     s.HistSpinsVirtual = virt;
@@ -62,4 +66,107 @@ TEST(SettingsRecords, ClampTable) {
   EXPECT_EQ(ClampTestSettings(t).SeriesLength, 1);
   t.SeriesLength = 2000000;
   EXPECT_EQ(ClampTestSettings(t).SeriesLength, 1000000);
+}
+
+namespace {
+
+// What every table must hold: one storage kind per field, distinct keys and
+// members, sound limits that the record's default keeps.
+template <typename TRecord>
+void ExpectSoundTable() {
+  const TRecord d;
+  const auto &fields = TSettingFields<TRecord>::Fields;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const TSettingField<TRecord> &f = fields[i];
+    SCOPED_TRACE(f.Key);
+    EXPECT_EQ(int(f.Number != nullptr) + int(f.Flag != nullptr) + int(f.Text != nullptr), 1);
+    EXPECT_EQ(f.Limit != TFieldLimit::None, f.Number != nullptr);
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_STRNE(fields[j].Key, f.Key);
+      if (f.Number) {
+        EXPECT_TRUE(fields[j].Number != f.Number);
+      }
+      if (f.Flag) {
+        EXPECT_TRUE(fields[j].Flag != f.Flag);
+      }
+      if (f.Text) {
+        EXPECT_TRUE(fields[j].Text != f.Text);
+      }
+    }
+    if (!f.Number) continue;
+    EXPECT_LE(f.Range.Min, f.Range.Max);
+    EXPECT_EQ(f.Range.Clamp(d.*f.Number), d.*f.Number);
+  }
+}
+
+}  // namespace
+
+TEST(SettingsFields, TablesAreSound) {
+  ExpectSoundTable<TPlaySettings>();
+  ExpectSoundTable<TVisualSettings>();
+  ExpectSoundTable<TTestSettings>();
+  EXPECT_STREQ(TSettingFields<TPlaySettings>::Section, "PLAYSETTINGS");
+  EXPECT_STREQ(TSettingFields<TVisualSettings>::Section, "VISUALSETTINGS");
+  EXPECT_STREQ(TSettingFields<TTestSettings>::Section, "TESTSETTINGS");
+}
+
+// The limits that the pages' captions state, and the order of the keys in a file.
+TEST(SettingsFields, LimitsAndKeyOrder) {
+  struct Case {
+    TSettingRange got;
+    int32_t min;
+    int32_t max;
+  };
+  const Case cases[] = {
+      {FieldRange(&TPlaySettings::TablesCnt), 100, 200000},
+      {FieldRange(&TPlaySettings::HistSpinsVirtual), 0, 2000},
+      {FieldRange(&TPlaySettings::HistSpinsReal), 0, 2000},
+      {FieldRange(&TPlaySettings::Protection), 0, 36},
+      {FieldRange(&TPlaySettings::ForecastTablesCnt), 1, 100},
+      {FieldRange(&TPlaySettings::ForecastCellsCnt), 1, 3000},
+      {FieldRange(&TPlaySettings::Sorting), 0, 2},
+      {FieldRange(&TVisualSettings::HPDirection), 0, 3},
+      {FieldRange(&TVisualSettings::HPCellWidth), 10, 50},
+      {FieldRange(&TVisualSettings::HPCellHeight), 10, 50},
+      {FieldRange(&TVisualSettings::HPCellMargins), 0, 20},
+      {FieldRange(&TVisualSettings::FTStyle), 0, 8},
+      {FieldRange(&TVisualSettings::FTForecastFontSize), 6, 32},
+      {FieldRange(&TVisualSettings::FTRowHeight), 15, 70},
+      {FieldRange(&TTestSettings::SeriesLength), 1, 1000000},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.got.Min, c.min);
+    EXPECT_EQ(c.got.Max, c.max);
+  }
+  auto keys = [](const auto &Fields) {
+    QStringList list;
+    for (const auto &f : Fields) list << QString::fromLatin1(f.Key);
+    return list.join(QLatin1Char(' '));
+  };
+  EXPECT_EQ(keys(TSettingFields<TPlaySettings>::Fields),
+            QStringLiteral("TablesCnt HistSpinsVirtual HistSpinsReal HistFile Protection AdditionalProtect "
+                           "ForecastTablesCnt ForecastCellsCnt Sorting"));
+  EXPECT_EQ(keys(TSettingFields<TVisualSettings>::Fields),
+            QStringLiteral("HPDirection HPCellWidth HPCellHeight HPCellMargins FTStyle FTForecastFontSize "
+                           "FTRowHeight"));
+  EXPECT_EQ(keys(TSettingFields<TTestSettings>::Fields),
+            QStringLiteral("SeriesLength PaymentType BetSystem"));
+}
+
+// The history pair's limits, as each count's edit takes them from the other.
+TEST(SettingsRecords, HistoryPairLimits) {
+  struct Case {
+    int32_t other;
+    int32_t min;
+    int32_t max;
+  };
+  const Case cases[] = {{0, 10, 2000}, {5, 5, 1995},  {9, 1, 1991},
+                        {10, 0, 1990}, {1990, 0, 10}, {2000, 0, 0}};
+  for (const Case &c : cases) {
+    for (const TSettingRange r :
+         {SettingRanges::HistSpinsVirtualFor(c.other), SettingRanges::HistSpinsRealFor(c.other)}) {
+      EXPECT_EQ(r.Min, c.min) << c.other;
+      EXPECT_EQ(r.Max, c.max) << c.other;
+    }
+  }
 }
