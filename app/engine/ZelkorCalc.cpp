@@ -79,18 +79,13 @@ TZelkorCalc::~TZelkorCalc() {
 }
 
 void TZelkorCalc::Release(std::unique_ptr<TZelkorCalc> Engine) {
-  if (!Engine || !Engine->FInCall) return;  // freed here
-  TZelkorCalc &engine = *Engine;
-  engine.SetIsRunning(false);
-  engine.FPending.clear();
+  if (!Engine || !Engine->FCalls.InCall()) return;  // freed here
+  TZelkorCalc *engine = Engine.release();
+  engine->SetIsRunning(false);
+  engine->FPending.clear();
   // The owner may free the view with the engine; the call that unwinds shows nothing.
-  engine.FVizualizator = nullptr;
-  engine.FReleased = std::move(Engine);
-}
-
-void TZelkorCalc::EndCall() {
-  if (!FReleased) return;
-  const std::unique_ptr<TZelkorCalc> self = std::move(FReleased);
+  engine->FVizualizator = nullptr;
+  engine->FCalls.Release([engine] { delete engine; });
 }
 
 void TZelkorCalc::SetThreadCount(int32_t Count) {
@@ -343,44 +338,38 @@ void TZelkorCalc::Prepare() {
 }
 
 void TZelkorCalc::Start() {
-  if (FInCall) {
+  if (FCalls.InCall()) {
     FPending.push_back({TPendingKind::Start, 0});
     return;
   }
-  {
-    TFlagScope inCall(FInCall);
-    DoStart();
-    RunPending();
-  }
-  EndCall();
+  // The engine may be released inside the call and freed when it returns.
+  const Rovcore::TDeferredRelease::TCall call(FCalls);
+  DoStart();
+  RunPending();
 }
 
 void TZelkorCalc::Reload() {
   if (FIsSearching) return;
-  if (FInCall) {
+  if (FCalls.InCall()) {
     FPending.push_back({TPendingKind::Reload, 0});
     return;
   }
-  {
-    TFlagScope inCall(FInCall);
-    DoReload();
-    RunPending();
-  }
-  EndCall();
+  // The engine may be released inside the call and freed when it returns.
+  const Rovcore::TDeferredRelease::TCall call(FCalls);
+  DoReload();
+  RunPending();
 }
 
 void TZelkorCalc::AddManualSpin(uint8_t N) {
   if (N >= Cells) return;
-  if (FInCall) {
+  if (FCalls.InCall()) {
     FPending.push_back({TPendingKind::Spin, N});
     return;
   }
-  {
-    TFlagScope inCall(FInCall);
-    DoAddManualSpin(N);
-    RunPending();
-  }
-  EndCall();
+  // The engine may be released inside the call and freed when it returns.
+  const Rovcore::TDeferredRelease::TCall call(FCalls);
+  DoAddManualSpin(N);
+  RunPending();
 }
 
 void TZelkorCalc::RunPending() {

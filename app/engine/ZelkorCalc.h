@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "CustomBetSystem.h"
+#include "DeferredRelease.h"
 #include "SettingsRecords.h"
 #include "TableDraws.h"
 
@@ -205,9 +206,6 @@ class TZelkorCalc {
   void DoAddManualSpin(uint8_t N);
   void DoHideTable(int32_t Row);
   void DoShowTables();
-  // Ends a public call: frees the engine when it was released during the call.
-  // Nothing may touch the engine after it.
-  void EndCall();
   // Carries out the queued calls, oldest first, including those queued meanwhile.
   void RunPending();
   // Writes both running flags and nothing else.
@@ -299,8 +297,9 @@ class TZelkorCalc {
     int32_t Row = 0;  // Hide: the grid row current when the command was chosen
   };
   std::deque<TPendingCall> FPending;
-  bool FInCall = false;                    // Start, Reload or AddManualSpin is on the stack
-  std::unique_ptr<TZelkorCalc> FReleased;  // this engine, released during a call
+  // Start, Reload or AddManualSpin on the stack; a release during one frees the
+  // engine when it returns.
+  Rovcore::TDeferredRelease FCalls;
 
   // Threads and the sizes of parallel work.
   int32_t FThreadCount = 1;

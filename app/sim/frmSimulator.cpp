@@ -183,13 +183,10 @@ class TBatchedPoster final : public TMessagePoster {
 // the last one to return frees a run that a close released meanwhile.
 class TRunCall {
  public:
-  explicit TRunCall(TfrmSimulator &Window) : FWindow(Window) { ++FWindow.FCallDepth; }
-  ~TRunCall() { FWindow.RunCallEnded(); }
-  TRunCall(const TRunCall &) = delete;
-  TRunCall &operator=(const TRunCall &) = delete;
+  explicit TRunCall(TfrmSimulator &Window) : FCall(Window.FRunRelease) {}
 
  private:
-  TfrmSimulator &FWindow;
+  const Rovcore::TDeferredRelease::TCall FCall;
 };
 
 // Holds off the second replay, clearing the random lines and the export while a
@@ -698,10 +695,6 @@ void TfrmSimulator::ShowError(std::exception_ptr Error) { ShowMessage(mtError, E
 
 // --- The run.
 
-void TfrmSimulator::RunCallEnded() {
-  if (--FCallDepth == 0) FReleasedRun.reset();
-}
-
 void TfrmSimulator::btnStartClick() {
   switch (FState) {
     case symNotStarted: {
@@ -872,10 +865,8 @@ void TfrmSimulator::FormClose() {
 void TfrmSimulator::ReleaseRun() {
   FResultsModel->Rows().Clear();
   FResultsModel->SetRun(nullptr);
-  if (FCallDepth > 0)
-    FReleasedRun = std::move(FSimulation);  // freed when the call on the stack returns
-  else
-    FSimulation.reset();
+  // Freed now, or when the call on the stack returns.
+  FRunRelease.Release([run = std::shared_ptr<TSimulation>(std::move(FSimulation))]() mutable { run.reset(); });
 }
 
 // --- Results display.

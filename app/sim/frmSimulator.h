@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DeferredRelease.h"
 #include "SettingsSource.h"
 #include "SimulationHost.h"
 #include "ZelkorView.h"
@@ -139,10 +140,10 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   TSimulation *Simulation() const { return FSimulation.get(); }
   bool NeedClose() const { return FNeedClose; }
   // Calls into the run (or its engine) now on the stack.
-  int32_t CallDepth() const { return FCallDepth; }
+  int32_t CallDepth() const { return FRunRelease.Depth(); }
   // The run freed by a close while a call into it was still on the stack; it
   // goes as soon as that call returns.
-  bool ReleasePending() const { return bool(FReleasedRun); }
+  bool ReleasePending() const { return FRunRelease.IsPending(); }
   // Where the run's notifications are queued: the window's own event queue
   // unless a test hands in one it pumps itself (null restores the default).
   void SetPoster(TMessagePoster *Poster);
@@ -239,7 +240,6 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   void ShowMessage(int Type, const QString &Text);
   void SetResCurPage(int32_t Page);
   void ReleaseRun();
-  void RunCallEnded();
 
   ISettingsSource &FSettings;
   std::unique_ptr<TSimulation> FSimulation;
@@ -251,8 +251,8 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
 
   // The bet system whose run-time frame this window drew.
   TCustomBetSystem *FDrawnBetSystem = nullptr;
-  int32_t FCallDepth = 0;
-  std::unique_ptr<TSimulation> FReleasedRun;
+  // Calls into the run on the stack; a close during one frees the run when it returns.
+  Rovcore::TDeferredRelease FRunRelease;
   // Replays under way: they hold off the other replays, clearing and export.
   int32_t FReplayHold = 0;
 
