@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "NumberFormat.h"
+#include "Strings.h"
 #include "UiYield.h"
 
 QString HtmlGroupCaption(const QString &Text) {
@@ -67,4 +68,9 @@ QString CheckManualSeriesText(const QString &Text) {
 
 bool HasManualSpin(const QStringList &Lines) {
   return std::any_of(Lines.begin(), Lines.end(), [](const QString &Line) { return ManualSpin(Line) >= 0; });
+}
+
+QString SearchProgressText(int64_t Minutes, int64_t Arrays) {
+  return untStrings::rsWaitingForecast + QStringLiteral(" ") +
+         Rovcore::Format(untStrings::rsWaitingProgress, {Minutes, Arrays});
 }

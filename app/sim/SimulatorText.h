@@ -1,9 +1,10 @@
 #pragma once
 
-// Texts of the simulator window's settings tab.
+// Texts of the simulator window's settings tab and status line.
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 // A group of the forecast-parameter tree: its caption, bold, dark blue, 10 points.
 QString HtmlGroupCaption(const QString &Text);
@@ -19,3 +20,7 @@ QString CheckManualSeriesText(const QString &Text);
 // Whether cleaning would keep any line: the same rule, without letting the user
 // interface run and without changing the text.
 bool HasManualSpin(const QStringList &Lines);
+
+// The status line while the engine searches: Minutes since the search began,
+// Arrays of tables drawn without success so far.
+QString SearchProgressText(int64_t Minutes, int64_t Arrays);

@@ -728,6 +728,10 @@ void TfrmSimulator::btnStartClick() {
   }
 }
 
+void TfrmSimulator::ShowProgress(int64_t Minutes, int64_t Arrays) {
+  SetStatusInfo(SearchProgressText(Minutes, Arrays));
+}
+
 void TfrmSimulator::PostForecastReady() {
   FPoster->Post([this] { WMForecastReady(); });
 }

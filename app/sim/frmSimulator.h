@@ -37,7 +37,7 @@ class TResultsChart;
 class TResultsModel;
 class TSimulation;
 
-class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView {
+class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorTestView {
   Q_OBJECT
  public:
   // Settings is the main window (its settings pages and its loaded bet system).
@@ -103,37 +103,15 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   int32_t AddRandomGraph() override;
   void AddRandomGraphPoint(int32_t Index, double Value) override;
   void SetRandomGraphTitle(int32_t Index, const QString &Title) override;
-  IZelkorView *EngineView() override { return this; }
+  IZelkorTestView *EngineView() override { return this; }
   TPlaySettings GetPlaySettings() override;
   // The main window's bet system, but only while it is the one whose run-time
   // frame this window drew: a bet system unloaded or replaced meanwhile is never
   // called.
   TCustomBetSystem *BetSystem() override;
 
-  // --- IZelkorView: test mode uses the status text and the notification only.
-  void SetForecastCell(int32_t, int32_t, const QString &) override {}
-  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
-  int32_t ForecastColCount() const override { return 0; }
-  void SetForecastColCount(int32_t) override {}
-  int32_t ForecastRowCount() const override { return 0; }
-  void SetForecastRowCount(int32_t) override {}
-  int32_t ForecastColWidth(int32_t) const override { return 0; }
-  void SetForecastColWidth(int32_t, int32_t) override {}
-  void SetForecastDefaultColWidth(int32_t) override {}
-  void SetForecastDefaultRowHeight(int32_t) override {}
-  void SetForecastFixedRows(int32_t) override {}
-  void SetForecastRowHeight(int32_t, int32_t) override {}
-  void ClearForecastGrid() override {}
-  int32_t ForecastCurrentRow() const override { return 0; }
-  int32_t ForecastGridWidth() const override { return 0; }
-  void PrepareGrid() override {}
-  void AddHistoryLine(const QString &) override {}
-  void ClearHistoryList() override {}
-  void SetLastSpin(int32_t) override {}
-  void DisableRouletteTable() override {}
-  void HideHPpanel() override {}
-  void ShowHPpanel() override {}
-  void BindTableMenu(std::function<void()>, std::function<void()>) override {}
+  // --- IZelkorTestView: the search's progress goes into the status line.
+  void ShowProgress(int64_t Minutes, int64_t Arrays) override;
   void PostForecastReady() override;
 
   // --- What tests and the main window reach.

@@ -53,7 +53,7 @@ TEST(ZelkorGolden, SearchesReproduceEveryValue) {
     TTestZelkorCalc engine;
     TFakeView view;
     engine.SetMode(mcmTest);
-    engine.SetVisualizator(&view);
+    SetFakeView(engine, &view);
     engine.SetPlaySettings(s);
     engine.SetSourceSpins(Ints<uint8_t>(c.value(QStringLiteral("history_source"))));
     SetRandSeed(seed);

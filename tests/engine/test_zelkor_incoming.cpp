@@ -142,7 +142,7 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
     TTestZelkorCalc engine;
     TFakeView view;
     engine.SetMode(mcmTest);
-    engine.SetVisualizator(&view);
+    SetFakeView(engine, &view);
     engine.SetPlaySettings(settings);
     engine.SetSourceSpins(Source);
     TPlainZelkor plain;
@@ -206,7 +206,7 @@ TEST(ZelkorQueue, RestartsDuringSearchesAreIgnored) {
   TTestZelkorCalc engine;
   TFakeView view;
   engine.SetMode(mcmPlay);
-  engine.SetVisualizator(&view);
+  SetFakeView(engine, &view);
   engine.SetPlaySettings(QueueSettings());
   engine.SetSourceSpins(Source);
   TYieldPlan plan;
@@ -217,6 +217,6 @@ TEST(ZelkorQueue, RestartsDuringSearchesAreIgnored) {
     engine.Start();
   }
   EXPECT_FALSE(engine.IsReloading());
-  EXPECT_FALSE(view.Log.contains(QStringLiteral("PrepareGrid")));
+  EXPECT_FALSE(view.Log.contains(QStringLiteral("ShowWaiting")));
   EXPECT_TRUE(engine.IsRunning());
 }

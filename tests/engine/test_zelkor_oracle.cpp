@@ -177,7 +177,7 @@ TEST(ZelkorOracle, StopAtEveryYieldLeavesTheSameState) {
       engine.SetPlaySettings(settings);
       engine.SetSourceSpins(Source);
       TFakeView view;
-      engine.SetVisualizator(&view);
+      SetFakeView(engine, &view);
       TPlainZelkor oracle;
       oracle.Init(settings, Source);
       const TRunResult e = RunEngine(engine, seed, stop);

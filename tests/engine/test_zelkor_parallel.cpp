@@ -226,7 +226,7 @@ TEST(ZelkorParallel, AStopInsideAStepLeavesAStateOfTheStepByStepSearch) {
     TTestZelkorCalc engine;
     TFakeView view;
     engine.SetMode(mcmTest);
-    engine.SetVisualizator(&view);
+    SetFakeView(engine, &view);
     engine.SetPlaySettings(s);
     engine.SetSourceSpins(Source);
     engine.RunOnWorkers(3, 7, 2);
@@ -305,7 +305,7 @@ TEST(ZelkorParallel, CallsArrivingInsideAStepWaitForIt) {
     TTestZelkorCalc engine;
     TFakeView view;
     engine.SetMode(mcmTest);
-    engine.SetVisualizator(&view);
+    SetFakeView(engine, &view);
     engine.SetPlaySettings(settings);
     engine.SetSourceSpins(Source);
     engine.RunOnWorkers(3, 16, 3);
@@ -399,7 +399,7 @@ struct TPlayEngine {
     View.PrepareGrid();
     Engine.SetMode(mcmPlay);
     Engine.SetVisualizator(&View);
-    Engine.SetVisualSettings(visual);
+    View.SetVisualSettings(visual);
     Engine.SetPlaySettings(s);
     Engine.SetSourceSpins(Source);
     if (Threads > 1) Engine.RunOnWorkers(Threads, 9, 2);
@@ -498,7 +498,7 @@ TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
     auto owned = std::make_unique<TCountedEngine>(freed);
     TCountedEngine *engine = owned.get();
     engine->SetMode(mcmTest);
-    engine->SetVisualizator(&view);
+    SetFakeView(*engine, &view);
     engine->SetPlaySettings(Small(150, 2, 5, true, 0, 60, 3, 4));
     engine->SetSourceSpins(Source);
     if (c.Threads > 1) engine->RunOnWorkers(c.Threads, 16, 2);

@@ -103,7 +103,7 @@ TEST(ZelkorPlay, HeadlessPlayFromHistoryToTheEnd) {
     TZelkorCalc engine;
     engine.SetMode(mcmPlay);
     engine.SetVisualizator(&view);
-    engine.SetVisualSettings(visual);
+    view.SetVisualSettings(visual);
     engine.SetPlaySettings(play);
     SetRandSeed(2013);
     engine.Start();
@@ -189,7 +189,7 @@ TEST(ZelkorPlay, ASpinGivenWhileTheLastIsAppliedFollowsIt) {
   auto begin = [&](TPlay &P) {
     P.Engine.SetMode(mcmPlay);
     P.Engine.SetVisualizator(&P.View);
-    P.Engine.SetVisualSettings(visual);
+    P.View.SetVisualSettings(visual);
     P.Engine.SetPlaySettings(play);
     SetRandSeed(77);
     P.Engine.Start();

@@ -51,6 +51,14 @@ TEST(SimulatorText, TreeTexts) {
             QStringLiteral("<I>  Tables: </I><B>20</B>"));
 }
 
+// The status line while the engine searches.
+TEST(SimulatorText, SearchProgressText) {
+  EXPECT_EQ(
+      SearchProgressText(68, 4),
+      QStringLiteral("Waiting for the forecast... <P align=\"center\"><FONT face=\"Arial\" size=\"8\" "
+                     "color=\"#515688\">Waiting time 68 minutes, 4 arrays of tables generated</FONT></P>"));
+}
+
 TEST(ResultsPager, EnablesAndGoTo) {
   struct Case {
     int32_t cur, total;

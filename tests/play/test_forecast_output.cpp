@@ -1,5 +1,6 @@
-// What the engine makes of its ranked tables: the masks of test mode, the
-// forecast grid and the history list of play mode, and the grid's popup commands.
+// What the engine makes of its ranked tables and play mode's presenter draws: the
+// masks of test mode, the forecast grid and the history list of play mode, and
+// the grid's popup commands.
 
 #include "EngineTestSupport.h"
 #include "GridModelView.h"
@@ -41,7 +42,7 @@ class ForecastOutput : public ::testing::Test {
     engine.SetMode(Mode);
     engine.SetVisualizator(&view);
     engine.SetPlaySettings(s);
-    engine.SetVisualSettings(v);
+    view.SetVisualSettings(v);
     engine.SetSourceSpins({});
     view.Grid().SetControlWidth(300);
     engine.Prepare();
@@ -89,7 +90,7 @@ TEST_F(ForecastOutput, GridLayoutOfRowsWithFiveThreeAndNoNumbers) {
   engine.SetTableForecast(Ranked(0), {36, 1, 20, 5, 9}, 4);
   engine.SetTableForecast(Ranked(1), {3, 0, 2}, 0);
   engine.SetTableForecast(Ranked(2), {}, 12);
-  engine.DrawForecastTable();
+  engine.ReportForecast();
 
   ASSERT_EQ(Grid().RowCount(), 4);
   ASSERT_EQ(Grid().ColCount(), 8);
@@ -132,7 +133,7 @@ TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
   engine.SetTableForecast(Ranked(0), {4});
   engine.SetTableForecast(Ranked(1), {3, 0, 2});
   engine.SetTableForecast(Ranked(2), {7, 8});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   view.Grid().SetCurrentRow(2);
   view.ClickHideTable();
   EXPECT_EQ(engine.HiddenTables(), std::vector<bool>({false, true, false}));
@@ -142,7 +143,7 @@ TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
   // Only the hidden row has numbers left: not the end.
   engine.SetTableForecast(Ranked(0), {});
   engine.SetTableForecast(Ranked(2), {});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   EXPECT_EQ(Grid().ColCount(), 6);
   EXPECT_EQ(Grid().CellHtml(0, 2), NumberCell(32, 0));
   EXPECT_EQ(RowHeights(), std::vector<int32_t>({20, 15, 0, 15}));
@@ -158,7 +159,7 @@ TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
 TEST_F(ForecastOutput, HideActsOnlyOnForecastRows) {
   SetUpEngine(mcmPlay, 3);
   engine.SetTableForecast(Ranked(0), {4});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   // Such a click changes nothing, not even the grid.
   view.Grid().SetCellHtml(0, 0, QStringLiteral("untouched"));
   for (int32_t row : {0, -1, 4, 9}) {
@@ -180,7 +181,7 @@ TEST_F(ForecastOutput, TheLastCellPlayedEndsThePlay) {
   engine.SetTableForecast(Ranked(0), {});
   engine.SetTableForecast(Ranked(1), {17});
   engine.SetTableForecast(Ranked(2), {});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   // The end state's note stays visible even when its row was that of a hidden table.
   view.Grid().SetCurrentRow(1);
   view.ClickHideTable();
@@ -213,7 +214,7 @@ TEST_F(ForecastOutput, ChangedColumnWidthsAreKept) {
   SetUpEngine(mcmPlay, 2);
   engine.SetTableForecast(Ranked(0), {1, 2, 3, 4, 5});
   engine.SetTableForecast(Ranked(1), {6});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   ASSERT_EQ(Grid().ColCount(), 8);
   view.Grid().SetColWidth(0, 40);
   view.Grid().SetColWidth(3, 33);
@@ -221,16 +222,16 @@ TEST_F(ForecastOutput, ChangedColumnWidthsAreKept) {
   view.Grid().SetColWidth(5, 9);
   view.Grid().SetColWidth(6, 50);
   view.Grid().SetColWidth(7, 60);
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({40, 15, 15, 33, 44, 9, 50, 60}));
 
   engine.SetTableForecast(Ranked(0), {1, 2, 3, 4});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({40, 15, 15, 33, 9, 50, 60}));
 
   // The waiting grid of a restart has one column: nothing is remembered from it.
   view.PrepareGrid();
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({15, 15, 15, 15, 15, 28, 28}));
 }
 
@@ -238,12 +239,25 @@ TEST_F(ForecastOutput, HistoryListIsGreyNewestFirst) {
   SetUpEngine(mcmPlay, 1);
   engine.SetHistory({5, 0, 36}, 1);
   view.AddHistoryLine(QStringLiteral("kept"));
-  engine.FillHistoryList();
+  engine.ReportHistory();
   EXPECT_EQ(view.HistoryLines(), QStringList({QStringLiteral("kept"),
                                               QStringLiteral("<FONT color=\"#808080\">3: <B>36</B></FONT>"),
                                               QStringLiteral("<FONT color=\"#808080\">2: <B>0</B></FONT>"),
                                               QStringLiteral("<FONT color=\"#808080\">1: <B>5</B></FONT>")}));
   EXPECT_EQ(view.LastSpin(), 3);
+}
+
+// A progress report goes into the third line of the waiting grid.
+TEST(GridModelView, ProgressGoesIntoTheWaitingGrid) {
+  TGridModelView view;
+  view.Grid().SetControlWidth(200);
+  view.PrepareGrid();
+  view.ShowProgress(22, 3);
+  EXPECT_EQ(
+      view.Grid().CellHtml(0, 2),
+      QStringLiteral("<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">Waiting time 22 "
+                     "minutes, 3 arrays of tables generated</FONT></P>"));
+  EXPECT_EQ(view.Grid().CellHtml(0, 0), QStringLiteral("Waiting for the forecast..."));
 }
 
 // The waiting grid that the view shows before a search.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QtGlobal>
 #include <array>
 #include <deque>
 #include <functional>
@@ -42,10 +43,8 @@ class TTestZelkorCalc : public TZelkorCalc {
   using TZelkorCalc::ApplySpin;
   using TZelkorCalc::Attempt;
   using TZelkorCalc::BuildForecast;
-  using TZelkorCalc::DrawForecastTable;
   using TZelkorCalc::FDraws;
   using TZelkorCalc::FHiddenTables;
-  using TZelkorCalc::FillHistoryList;
   using TZelkorCalc::FTableIndex;
   using TZelkorCalc::FTableKeys;
   using TZelkorCalc::FUnplayedCount;
@@ -55,6 +54,8 @@ class TTestZelkorCalc : public TZelkorCalc {
   using TZelkorCalc::MergeManualSpins;
   using TZelkorCalc::Prepare;
   using TZelkorCalc::ReplayHistory;
+  using TZelkorCalc::ReportForecast;
+  using TZelkorCalc::ReportHistory;
   using TZelkorCalc::ResetTables;
   using TZelkorCalc::ShowTablesClick;
   using TZelkorCalc::SortTables;
@@ -86,59 +87,49 @@ class TTestZelkorCalc : public TZelkorCalc {
   void SetManualSpins(const THistory &Spins) { FManualSpins = Spins; }
 };
 
-// Records what the engine asks of its view.
-class TFakeView : public IZelkorView {
+// Records what the engine reports to its view, in either mode.
+class TFakeView : public IZelkorView, public IZelkorTestView {
  public:
   QStringList Log;  // one line per call, in order
-  QString StatusInfo;
-  std::map<std::pair<int, int>, QString> Cells;
+  // The last progress report, forecast and history.
+  int64_t Minutes = -1, Arrays = -1;
+  TForecastRecord Forecast;
   int32_t LastSpin = -1;
-  int32_t CurrentRow = 1;
   int32_t Posts = 0;
-  std::function<void()> HideTable, ShowTables;
+  std::function<void(int32_t)> HideTable;
+  std::function<void()> ShowTables;
 
-  void SetForecastCell(int32_t Col, int32_t Row, const QString &Html) override {
-    Cells[{Col, Row}] = Html;
-    Log << QStringLiteral("cell %1,%2: %3").arg(Col).arg(Row).arg(Html);
+  void ShowProgress(int64_t M, int64_t A) override {
+    Minutes = M;
+    Arrays = A;
+    Log << QStringLiteral("progress %1 %2").arg(M).arg(A);
   }
-  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
-  int32_t ForecastColCount() const override { return 1; }
-  void SetForecastColCount(int32_t) override {}
-  int32_t ForecastRowCount() const override { return 1; }
-  void SetForecastRowCount(int32_t) override {}
-  int32_t ForecastColWidth(int32_t) const override { return 0; }
-  void SetForecastColWidth(int32_t, int32_t) override {}
-  void SetForecastDefaultColWidth(int32_t) override {}
-  void SetForecastDefaultRowHeight(int32_t) override {}
-  void SetForecastFixedRows(int32_t) override {}
-  void SetForecastRowHeight(int32_t, int32_t) override {}
-  void ClearForecastGrid() override {}
-  int32_t ForecastCurrentRow() const override { return CurrentRow; }
-  int32_t ForecastGridWidth() const override { return 0; }
-  void PrepareGrid() override { Log << QStringLiteral("PrepareGrid"); }
-  void AddHistoryLine(const QString &Html) override { Log << QStringLiteral("history: ") + Html; }
-  void ClearHistoryList() override { Log << QStringLiteral("ClearHistoryList"); }
-  void SetLastSpin(int32_t Value) override {
-    LastSpin = Value;
-    Log << QStringLiteral("LastSpin %1").arg(Value);
+  void ShowWaiting() override { Log << QStringLiteral("ShowWaiting"); }
+  void ShowHistory(const THistory &History) override {
+    LastSpin = int32_t(History.size());
+    Log << QStringLiteral("history %1").arg(History.size());
   }
-  void DisableRouletteTable() override { Log << QStringLiteral("DisableRouletteTable"); }
-  void HideHPpanel() override { Log << QStringLiteral("HideHPpanel"); }
+  void ShowForecast(const TForecastRecord &F) override {
+    Forecast = F;
+    Log << QStringLiteral("forecast");
+  }
   void ShowHPpanel() override { Log << QStringLiteral("ShowHPpanel"); }
-  void BindTableMenu(std::function<void()> Hide, std::function<void()> Show) override {
+  void BindTableMenu(std::function<void(int32_t)> Hide, std::function<void()> Show) override {
     HideTable = std::move(Hide);
     ShowTables = std::move(Show);
     Log << QStringLiteral("BindTableMenu");
-  }
-  void SetStatusInfo(const QString &Html) override {
-    StatusInfo = Html;
-    Log << QStringLiteral("status: ") + Html;
   }
   void PostForecastReady() override {
     ++Posts;
     Log << QStringLiteral("PostForecastReady");
   }
 };
+
+// The fake as the view of both modes.
+inline void SetFakeView(TZelkorCalc &Engine, TFakeView *View) {
+  Engine.SetVisualizator(View);
+  Engine.SetTestVisualizator(View);
+}
 
 // Counts yields and runs an action at a chosen one (numbered from 1).
 struct TYieldScript {
