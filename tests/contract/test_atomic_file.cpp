@@ -13,6 +13,7 @@
 #include "AtomicFile.h"
 #include "FailDevice.h"
 #include "IniFile.h"
+#include "ScopedOverride.h"
 
 using Rovcore::EFileWriteError;
 using Rovcore::TAtomicFile;
@@ -20,11 +21,10 @@ using Rovcore::TAtomicFile;
 namespace {
 
 struct FailAfter {
-  explicit FailAfter(qint64 Limit) {
-    Rovcore::SetAtomicFileSinkHook(
-        [Limit](QIODevice *File) { return std::make_unique<TFailDevice>(File, Limit); });
-  }
-  ~FailAfter() { Rovcore::SetAtomicFileSinkHook({}); }
+  explicit FailAfter(qint64 Limit)
+      : Override(&Rovcore::SetAtomicFileSinkHook,
+                 [Limit](QIODevice *File) { return std::make_unique<TFailDevice>(File, Limit); }) {}
+  const TScopedOverride Override;
 };
 
 QByteArray ReadBytes(const QString &Path) {

@@ -10,6 +10,7 @@
 #include "EngineTestSupport.h"
 #include "HistorySpins.h"
 #include "ProgramFolder.h"
+#include "ScopedOverride.h"
 
 using namespace Rovcore;
 
@@ -42,11 +43,10 @@ void WriteSpins(const QString &Path, const std::vector<uint8_t> &Spins) {
 class TManualTextScope {
  public:
   explicit TManualTextScope(QString Text)
-      : FPrevious(SetManualHistoryTextProvider([Text = std::move(Text)] { return Text; })) {}
-  ~TManualTextScope() { SetManualHistoryTextProvider(FPrevious); }
+      : FOverride(&SetManualHistoryTextProvider, [Text = std::move(Text)] { return Text; }) {}
 
  private:
-  TManualHistoryText FPrevious;
+  const TScopedOverride FOverride;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "GridModelView.h"
 #include "HistorySpins.h"
 #include "ProgramFolder.h"
+#include "ScopedOverride.h"
 
 using namespace Rovcore;
 
@@ -80,10 +81,7 @@ TEST(ZelkorPlay, HeadlessPlayFromHistoryToTheEnd) {
       file.write(spins);
     }
     const QString text = c.ManualText;
-    struct TRestore {
-      TManualHistoryText Previous;
-      ~TRestore() { SetManualHistoryTextProvider(Previous); }
-    } restore{SetManualHistoryTextProvider([text] { return text; })};
+    const TScopedOverride manual(&SetManualHistoryTextProvider, [text] { return text; });
 
     TPlaySettings play;
     play.TablesCnt = 100;

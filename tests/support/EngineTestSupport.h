@@ -15,6 +15,7 @@
 
 #include "PlainZelkor.h"
 #include "ProcessRandom.h"
+#include "ScopedOverride.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
 #include "ZelkorView.h"
@@ -144,10 +145,9 @@ struct TYieldScript {
 };
 
 // Installs a script for the life of the object.
-class TYieldScope {
+class TYieldScope : TYieldOverride {
  public:
-  explicit TYieldScope(TYieldScript &Script) { Rovcore::SetYieldHook(&TYieldScript::Hook, &Script); }
-  ~TYieldScope() { Rovcore::ResetYieldHook(); }
+  explicit TYieldScope(TYieldScript &Script) : TYieldOverride(&TYieldScript::Hook, &Script) {}
 };
 
 // Counts yields and runs the planned action at each chosen one (numbered from 1).
@@ -162,10 +162,9 @@ struct TYieldPlan {
   }
 };
 
-class TYieldPlanScope {
+class TYieldPlanScope : TYieldOverride {
  public:
-  explicit TYieldPlanScope(TYieldPlan &Plan) { Rovcore::SetYieldHook(&TYieldPlan::Hook, &Plan); }
-  ~TYieldPlanScope() { Rovcore::ResetYieldHook(); }
+  explicit TYieldPlanScope(TYieldPlan &Plan) : TYieldOverride(&TYieldPlan::Hook, &Plan) {}
 };
 
 inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlainZelkor &P) {
@@ -244,12 +243,9 @@ struct TQueuedOracle {
 };
 
 // Runs Fn at every yield for the life of the object.
-class TYieldFn {
+class TYieldFn : TYieldOverride {
  public:
-  explicit TYieldFn(std::function<void()> Fn) : FFn(std::move(Fn)) { Rovcore::SetYieldHook(&Call, this); }
-  ~TYieldFn() { Rovcore::ResetYieldHook(); }
-  TYieldFn(const TYieldFn &) = delete;
-  TYieldFn &operator=(const TYieldFn &) = delete;
+  explicit TYieldFn(std::function<void()> Fn) : TYieldOverride(&Call, this), FFn(std::move(Fn)) {}
 
  private:
   static void Call(void *Context) { static_cast<TYieldFn *>(Context)->FFn(); }
