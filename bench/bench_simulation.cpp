@@ -8,6 +8,7 @@
 #include "BenchBetSystems.h"
 #include "PostedMessage.h"
 #include "ProcessRandom.h"
+#include "SettingsFixtures.h"
 #include "Simulation.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
@@ -56,15 +57,7 @@ class TNullHost final : public ISimulationHost, public IZelkorTestView {
   }
 };
 
-TPlaySettings BenchPlaySettings() {
-  TPlaySettings p;
-  p.TablesCnt = 100;
-  p.HistSpinsVirtual = 10;
-  p.HistSpinsReal = 0;
-  p.ForecastTablesCnt = 20;
-  p.ForecastCellsCnt = 1;
-  return p;
-}
+TPlaySettings BenchPlaySettings() { return SimulationPlaySettings(); }
 
 void SimulationRun_1M(benchmark::State &state) {
   Rovcore::ResetYieldHook();

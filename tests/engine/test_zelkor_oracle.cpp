@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "EngineTestSupport.h"
+#include "SettingsFixtures.h"
 
 using namespace Rovcore;
 
@@ -22,16 +23,7 @@ const std::vector<uint8_t> Source = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
 
 TPlaySettings Small(int32_t Tables, int32_t Forecast, int32_t Protection, bool Additional, int32_t Sorting,
                     int32_t Cells) {
-  TPlaySettings s;
-  s.TablesCnt = Tables;
-  s.HistSpinsVirtual = 3;
-  s.HistSpinsReal = 4;
-  s.Protection = Protection;
-  s.AdditionalProtect = Additional;
-  s.ForecastTablesCnt = Forecast;
-  s.ForecastCellsCnt = Cells;
-  s.Sorting = Sorting;
-  return s;
+  return PlaySettingsOf(Tables, 3, 4, Forecast, Cells, Protection, Additional, Sorting);
 }
 
 // Runs the engine's search, stopping at yield StopAt (never when -1).

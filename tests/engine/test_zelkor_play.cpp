@@ -13,6 +13,7 @@
 #include "HistorySpins.h"
 #include "ProgramFolder.h"
 #include "ScopedOverride.h"
+#include "SettingsFixtures.h"
 
 using namespace Rovcore;
 
@@ -171,12 +172,7 @@ TEST(ZelkorPlay, HeadlessPlayFromHistoryToTheEnd) {
 // inside a yield): both reach every table, in the order given, and the grid
 // shows what giving them one after the other shows.
 TEST(ZelkorPlay, ASpinGivenWhileTheLastIsAppliedFollowsIt) {
-  TPlaySettings play;
-  play.TablesCnt = 100;
-  play.HistSpinsVirtual = 10;
-  play.HistSpinsReal = 0;
-  play.ForecastTablesCnt = 2;
-  play.ForecastCellsCnt = 50;
+  const TPlaySettings play = PlaySettingsOf(100, 10, 0, 2, 50);
   TVisualSettings visual;
   visual.FTRowHeight = 20;
   visual.FTForecastFontSize = 12;

@@ -7,6 +7,7 @@
 
 #include "EngineTestSupport.h"
 #include "NumberFormat.h"
+#include "SettingsFixtures.h"
 #include "Strings.h"
 
 using namespace Rovcore;
@@ -15,13 +16,7 @@ namespace {
 
 TPlaySettings Settings(int32_t Tables, int32_t Forecast, int32_t Cells, int32_t Virtual = 6,
                        int32_t Real = 4) {
-  TPlaySettings s;
-  s.TablesCnt = Tables;
-  s.ForecastTablesCnt = Forecast;
-  s.ForecastCellsCnt = Cells;
-  s.HistSpinsVirtual = Virtual;
-  s.HistSpinsReal = Real;
-  return s;
+  return PlaySettingsOf(Tables, Virtual, Real, Forecast, Cells);
 }
 
 const std::vector<uint8_t> Source = {4, 8, 15, 16, 23, 36, 0, 21};

@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "GridModelView.h"
+#include "SettingsFixtures.h"
 
 using namespace Rovcore;
 
@@ -355,12 +356,7 @@ TEST(ForecastGridModel, SizesAndCells) {
 // The popup commands bound at the start of a search draw nothing while it runs:
 // the waiting grid stays, and the ranking being built is never shown.
 TEST(ForecastOutputDuringSearch, PopupCommandsDrawNothing) {
-  TPlaySettings s;
-  s.TablesCnt = 100;
-  s.HistSpinsVirtual = 10;
-  s.HistSpinsReal = 0;
-  s.ForecastTablesCnt = 2;
-  s.ForecastCellsCnt = 50;
+  const TPlaySettings s = PlaySettingsOf(100, 10, 0, 2, 50);
   TTestZelkorCalc engine;
   TGridModelView view;
   view.PrepareGrid();

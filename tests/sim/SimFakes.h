@@ -11,6 +11,7 @@
 
 #include "CustomBetSystem.h"
 #include "PostedMessage.h"
+#include "SettingsFixtures.h"
 #include "Simulation.h"
 #include "SimulatorText.h"
 #include "ZelkorView.h"
@@ -80,11 +81,7 @@ class TFakeSimHost : public ISimulationHost, public IZelkorTestView {
   std::function<void()> DuringCheck;
 
   TFakeSimHost() {
-    Play.TablesCnt = 100;
-    Play.HistSpinsVirtual = 10;
-    Play.HistSpinsReal = 0;
-    Play.ForecastTablesCnt = 20;
-    Play.ForecastCellsCnt = 1;
+    Play = SimulationPlaySettings();
     Test.SeriesLength = 1000;
   }
 
