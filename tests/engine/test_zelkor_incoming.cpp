@@ -16,7 +16,7 @@ using namespace Rovcore;
 
 namespace {
 
-const std::vector<uint8_t> Source = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
+const std::vector<uint8_t> &Source = SourceSpins;
 
 // 150 tables: more than one block of positions, so that the yields fall before,
 // inside and after a block's border; searches that succeed in a few attempts.
@@ -141,10 +141,7 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
     SCOPED_TRACE(c.Name);
     TTestZelkorCalc engine;
     TFakeView view;
-    engine.SetMode(mcmTest);
-    SetFakeView(engine, &view);
-    engine.SetPlaySettings(settings);
-    engine.SetSourceSpins(Source);
+    SetUpEngine(engine, mcmTest, view, settings, Source);
     TPlainZelkor plain;
     plain.Init(settings, Source);
     SetRandSeed(5);
@@ -205,10 +202,7 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
 TEST(ZelkorQueue, RestartsDuringSearchesAreIgnored) {
   TTestZelkorCalc engine;
   TFakeView view;
-  engine.SetMode(mcmPlay);
-  SetFakeView(engine, &view);
-  engine.SetPlaySettings(QueueSettings());
-  engine.SetSourceSpins(Source);
+  SetUpEngine(engine, mcmPlay, view, QueueSettings(), Source);
   TYieldPlan plan;
   plan.Actions[5] = [&] { engine.Reload(); };
   {

@@ -19,7 +19,7 @@ struct TRunResult {
   int64_t Yields;
 };
 
-const std::vector<uint8_t> Source = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
+const std::vector<uint8_t> &Source = SourceSpins;
 
 TPlaySettings Small(int32_t Tables, int32_t Forecast, int32_t Protection, bool Additional, int32_t Sorting,
                     int32_t Cells) {

@@ -16,7 +16,7 @@ using namespace Rovcore;
 
 namespace {
 
-const std::vector<uint8_t> Source = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
+const std::vector<uint8_t> &Source = SourceSpins;
 
 TPlaySettings Small(int32_t Tables, int32_t Forecast, int32_t Protection, bool Additional, int32_t Sorting,
                     int32_t Cells, int32_t Virtual = 5, int32_t Real = 4) {
@@ -217,10 +217,7 @@ TEST(ZelkorParallel, AStopInsideAStepLeavesAStateOfTheStepByStepSearch) {
     const int32_t spins = s.HistSpinsVirtual + s.HistSpinsReal;
     TTestZelkorCalc engine;
     TFakeView view;
-    engine.SetMode(mcmTest);
-    SetFakeView(engine, &view);
-    engine.SetPlaySettings(s);
-    engine.SetSourceSpins(Source);
+    SetUpEngine(engine, mcmTest, view, s, Source);
     engine.RunOnWorkers(3, 7, 2);
     bool stopped = false;
     {
@@ -296,10 +293,7 @@ TEST(ZelkorParallel, CallsArrivingInsideAStepWaitForIt) {
     SCOPED_TRACE(c.Name);
     TTestZelkorCalc engine;
     TFakeView view;
-    engine.SetMode(mcmTest);
-    SetFakeView(engine, &view);
-    engine.SetPlaySettings(settings);
-    engine.SetSourceSpins(Source);
+    SetUpEngine(engine, mcmTest, view, settings, Source);
     engine.RunOnWorkers(3, 16, 3);
     TPlainZelkor plain;
     plain.Init(settings, Source);
@@ -489,10 +483,7 @@ TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
     TFakeView view;
     auto owned = std::make_unique<TCountedEngine>(freed);
     TCountedEngine *engine = owned.get();
-    engine->SetMode(mcmTest);
-    SetFakeView(*engine, &view);
-    engine->SetPlaySettings(Small(150, 2, 5, true, 0, 60, 3, 4));
-    engine->SetSourceSpins(Source);
+    SetUpEngine(*engine, mcmTest, view, Small(150, 2, 5, true, 0, 60, 3, 4), Source);
     if (c.Threads > 1) engine->RunOnWorkers(c.Threads, 16, 2);
     SetRandSeed(8);
     if (!c.DuringSearch) {

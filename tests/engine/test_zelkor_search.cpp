@@ -323,10 +323,7 @@ TEST(ZelkorSearch, RoundHalfEven) {
 TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
   TTestZelkorCalc engine;
   TFakeView view;
-  engine.SetMode(mcmPlay);
-  SetFakeView(engine, &view);
-  engine.SetPlaySettings(Settings(100, 3, 60));
-  engine.SetSourceSpins(Source);
+  SetUpEngine(engine, mcmPlay, view, Settings(100, 3, 60), Source);
   SetRandSeed(3);
   engine.Start();
   EXPECT_TRUE(engine.IsRunning());  // the play is on
@@ -356,10 +353,7 @@ TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
 TEST(ZelkorSearch, TestModePostsEachForecast) {
   TTestZelkorCalc engine;
   TFakeView view;
-  engine.SetMode(mcmTest);
-  SetFakeView(engine, &view);
-  engine.SetPlaySettings(Settings(100, 2, 60));
-  engine.SetSourceSpins(Source);
+  SetUpEngine(engine, mcmTest, view, Settings(100, 2, 60), Source);
   SetRandSeed(11);
   engine.Start();
   EXPECT_EQ(view.Log, QStringList({QStringLiteral("PostForecastReady")}));

@@ -20,6 +20,9 @@
 #include "ZelkorCalc.h"
 #include "ZelkorView.h"
 
+// The real spins that most engine tests' first searches read.
+inline const std::vector<uint8_t> SourceSpins = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
+
 // Readable texts in failure messages.
 inline void PrintTo(const QString &Text, std::ostream *Out) { *Out << '"' << Text.toStdString() << '"'; }
 
@@ -130,6 +133,16 @@ class TFakeView : public IZelkorView, public IZelkorTestView {
 inline void SetFakeView(TZelkorCalc &Engine, TFakeView *View) {
   Engine.SetVisualizator(View);
   Engine.SetTestVisualizator(View);
+}
+
+// The usual set-up: the mode, the fake as the view, the settings and the spins
+// that a first search reads as real ones.
+inline void SetUpEngine(TTestZelkorCalc &Engine, TZelkorCalcMode Mode, TFakeView &View,
+                        const TPlaySettings &Settings, std::vector<uint8_t> SourceSpins) {
+  Engine.SetMode(Mode);
+  SetFakeView(Engine, &View);
+  Engine.SetPlaySettings(Settings);
+  Engine.SetSourceSpins(std::move(SourceSpins));
 }
 
 // Counts yields and runs an action at a chosen one (numbered from 1).
