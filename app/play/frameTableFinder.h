@@ -33,7 +33,7 @@ class TframeHistoryPicker;
 class TframeTableFinder : public QFrame, public IHistoryPickerView {
   Q_OBJECT
  public:
-  // Create: the controls, the engine in play mode with this frame as its view, the
+  // Create: the controls, the engine in play mode with the presenter as its view, the
   // picker's spins bound to DoNewSpin, the list's menu, the waiting grid. No
   // session file yet.
   explicit TframeTableFinder(QWidget *Parent = nullptr);
