@@ -261,6 +261,20 @@ TEST(GridModelView, ProgressGoesIntoTheWaitingGrid) {
   EXPECT_EQ(view.Grid().CellHtml(0, 0), QStringLiteral("Waiting for the forecast..."));
 }
 
+// A restart's waiting state: the waiting grid, an empty history list, the
+// picker's panel hidden.
+TEST(GridModelView, WaitingStateEmptiesTheListAndHidesThePanel) {
+  TGridModelView view;
+  view.Grid().SetControlWidth(200);
+  view.FillHistoryList({5, 0});
+  view.ShowHPpanel();
+  view.ShowWaiting();
+  EXPECT_EQ(view.HistoryLines(), QStringList());
+  EXPECT_FALSE(view.HPpanelVisible());
+  EXPECT_EQ(view.Grid().CellHtml(0, 0), QStringLiteral("Waiting for the forecast..."));
+  EXPECT_EQ(view.Grid().ColWidth(0), 195);
+}
+
 // The waiting grid that the view shows before a search.
 TEST(GridModelView, PrepareGridShowsTheWaitingTexts) {
   TGridModelView view;

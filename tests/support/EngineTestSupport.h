@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <QtGlobal>
 #include <array>
 #include <deque>
 #include <functional>
