@@ -144,11 +144,7 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
     SetUpEngine(engine, mcmTest, view, settings, Source);
     TPlainZelkor plain;
     plain.Init(settings, Source);
-    SetRandSeed(5);
-    engine.Start();
-    SetRandSeed(5);
-    ASSERT_TRUE(plain.Search());
-    ASSERT_TRUE(SameState(engine, plain));
+    ASSERT_TRUE(SearchLikeTheOracle(engine, plain, 5));
     ASSERT_EQ(view.Posts, 1);
     const uint32_t afterSearch = RandSeed();
 

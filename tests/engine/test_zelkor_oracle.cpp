@@ -99,13 +99,7 @@ static void CompareSearches(TDrawKernel Kernel) {
           if (!e.Succeeded) continue;
           ++succeeded;
           for (uint8_t spin : {uint8_t(3), uint8_t(36), uint8_t(0), uint8_t(3)}) {
-            SetRandSeed(seed ^ spin);
-            engine.AddManualSpin(spin);
-            const uint32_t engineSeed = RandSeed();
-            SetRandSeed(seed ^ spin);
-            oracle.AddManualSpin(spin);
-            ASSERT_EQ(engineSeed, RandSeed()) << what;
-            ASSERT_TRUE(SameState(engine, oracle)) << what;
+            ASSERT_TRUE(SpinLikeTheOracle(engine, oracle, spin, seed ^ spin)) << what;
             for (int32_t i = 0; i < forecast; ++i) {
               const auto numbers = oracle.ForecastOf(oracle.TableIndex[size_t(i)]);
               TTableMask mask;

@@ -136,13 +136,7 @@ TEST(ZelkorParallel, SearchesSpinsAndRestartsMatchThePlainDefinitionOnAnyThreadC
           ASSERT_TRUE(SameForecast(engine, oracle)) << what;
 
           for (uint8_t spin : {uint8_t(3), uint8_t(36), uint8_t(3)}) {
-            SetRandSeed(seed ^ spin);
-            engine.AddManualSpin(spin);
-            const uint32_t engineSeed = RandSeed();
-            SetRandSeed(seed ^ spin);
-            oracle.AddManualSpin(spin);
-            ASSERT_EQ(engineSeed, RandSeed()) << what;
-            ASSERT_TRUE(SameState(engine, oracle)) << what;
+            ASSERT_TRUE(SpinLikeTheOracle(engine, oracle, spin, seed ^ spin)) << what;
             ASSERT_TRUE(SameForecast(engine, oracle)) << what;
           }
 
@@ -297,11 +291,7 @@ TEST(ZelkorParallel, CallsArrivingInsideAStepWaitForIt) {
     engine.RunOnWorkers(3, 16, 3);
     TPlainZelkor plain;
     plain.Init(settings, Source);
-    SetRandSeed(5);
-    engine.Start();
-    SetRandSeed(5);
-    ASSERT_TRUE(plain.Search());
-    ASSERT_TRUE(SameState(engine, plain));
+    ASSERT_TRUE(SearchLikeTheOracle(engine, plain, 5));
     const uint32_t afterSearch = RandSeed();
 
     bool firedA = false, firedQ = false;

@@ -199,6 +199,29 @@ inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlain
   return testing::AssertionSuccess();
 }
 
+// A search by the engine and one by the oracle, each from generator state Seed:
+// the oracle's succeeds and both end in the same state.
+inline testing::AssertionResult SearchLikeTheOracle(TTestZelkorCalc &E, TPlainZelkor &P, uint32_t Seed) {
+  Rovcore::SetRandSeed(Seed);
+  E.Start();
+  Rovcore::SetRandSeed(Seed);
+  if (!P.Search()) return testing::AssertionFailure() << "the oracle's search failed";
+  return SameState(E, P);
+}
+
+// One spin given to the engine and to the oracle, each from generator state
+// Seed: both leave the generator alike and end in the same state.
+inline testing::AssertionResult SpinLikeTheOracle(TTestZelkorCalc &E, TPlainZelkor &P, uint8_t Spin,
+                                                  uint32_t Seed) {
+  Rovcore::SetRandSeed(Seed);
+  E.AddManualSpin(Spin);
+  const uint32_t engineSeed = Rovcore::RandSeed();
+  Rovcore::SetRandSeed(Seed);
+  P.AddManualSpin(Spin);
+  if (engineSeed != Rovcore::RandSeed()) return testing::AssertionFailure() << "the generators differ";
+  return SameState(E, P);
+}
+
 // The plain engine does what the queue promises: the spin being applied ends,
 // then the calls that arrived meanwhile run in order; a restart that arrives
 // during a search is ignored, a stop drops the restarts still waiting.
