@@ -545,8 +545,8 @@ void TZelkorCalc::HideTableClick(int32_t Row) {
 
 void TZelkorCalc::DoHideTable(int32_t Row) {
   if (!FVizualizator || FIsSearching) return;
-  // Only a forecast row can be hidden; the heading row or a row beyond the
-  // forecast (a grid in another state) hides nothing.
+  // Only a forecast row can be hidden; the heading row (-1) or a row beyond the
+  // forecast (the view in another state) hides nothing.
   if (Row < 0 || Row >= ForecastRows()) return;
   FHiddenTables[size_t(Row)] = true;
   ReportForecast();

@@ -210,7 +210,7 @@ class TZelkorCalc {
   void RunPending();
   // Writes both running flags and nothing else.
   void SetRunningFlags(bool Value);
-  // Rows of the forecast that the grid shows: ForecastTablesCnt, within the tables.
+  // Rows of the forecast that play mode shows: ForecastTablesCnt, within the tables.
   int32_t ForecastRows() const;
 
   // Gives every per-table array TablesCnt entries and sizes the search's scratch space.
