@@ -6,12 +6,13 @@
 #include <chrono>
 
 #include "BenchBetSystems.h"
-#include "GridModelView.h"
 #include "PostedMessage.h"
 #include "ProcessRandom.h"
+#include "SettingsFixtures.h"
 #include "Simulation.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
+#include "ZelkorView.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int32_t SpinsInRun = 1000000;
 constexpr uint32_t BenchSeed = 20261212u;
 
 // A window that shows nothing: only the notification queue is real.
-class TNullHost final : public ISimulationHost, public TGridModelView {
+class TNullHost final : public ISimulationHost, public IZelkorTestView {
  public:
   TSimulation *Run = nullptr;
   TManualPoster Queue;
@@ -47,7 +48,8 @@ class TNullHost final : public ISimulationHost, public TGridModelView {
   int32_t AddRandomGraph() override { return 0; }
   void AddRandomGraphPoint(int32_t, double) override {}
   void SetRandomGraphTitle(int32_t, const QString &) override {}
-  IZelkorView *EngineView() override { return this; }
+  IZelkorTestView *EngineView() override { return this; }
+  void ShowProgress(int64_t, int64_t) override {}
   TPlaySettings GetPlaySettings() override { return Play; }
   TCustomBetSystem *BetSystem() override { return &Bets; }
   void PostForecastReady() override {
@@ -55,15 +57,7 @@ class TNullHost final : public ISimulationHost, public TGridModelView {
   }
 };
 
-TPlaySettings BenchPlaySettings() {
-  TPlaySettings p;
-  p.TablesCnt = 100;
-  p.HistSpinsVirtual = 10;
-  p.HistSpinsReal = 0;
-  p.ForecastTablesCnt = 20;
-  p.ForecastCellsCnt = 1;
-  return p;
-}
+TPlaySettings BenchPlaySettings() { return SimulationPlaySettings(); }
 
 void SimulationRun_1M(benchmark::State &state) {
   Rovcore::ResetYieldHook();

@@ -26,6 +26,7 @@
 #include "ProcessRandom.h"
 #include "ResultsExport.h"
 #include "RovantaApplication.h"
+#include "SettingsFixtures.h"
 #include "SettingsSource.h"
 #include "Simulation.h"
 #include "UiYield.h"
@@ -45,15 +46,7 @@ double Seconds(TClock::duration D) { return std::chrono::duration<double>(D).cou
 class TBenchSettings final : public ISettingsSource {
  public:
   TFlatBetSystem Bets;
-  TPlaySettings GetPlaySettings() const override {
-    TPlaySettings p;
-    p.TablesCnt = 100;
-    p.HistSpinsVirtual = 10;
-    p.HistSpinsReal = 0;
-    p.ForecastTablesCnt = 20;
-    p.ForecastCellsCnt = 1;
-    return p;
-  }
+  TPlaySettings GetPlaySettings() const override { return SimulationPlaySettings(); }
   TTestSettings GetTestSettings() const override { return {}; }
   TCustomBetSystem *BetSystem() const override { return const_cast<TFlatBetSystem *>(&Bets); }
   QList<TParamGroup> ForecastParams() const override { return {}; }

@@ -11,9 +11,7 @@
 #include "EnginePool.h"
 #include "HistorySpins.h"
 #include "LcgJump.h"
-#include "NumberFormat.h"
 #include "ProcessRandom.h"
-#include "Strings.h"
 #include "UiYield.h"
 #include "ZelkorView.h"
 
@@ -29,14 +27,6 @@ inline bool Running() { return g_Running.load(std::memory_order_relaxed); }
 constexpr double ReportInterval = 1.0 / 8640.0;
 
 constexpr uint64_t AllCellsUnplayed = (uint64_t(1) << TZelkorCalc::Cells) - 1;
-
-// The forecast grid's layout: the heading row's height and the width of the
-// count and duration columns, in pixels; the end state's column fills the grid
-// but for its border.
-constexpr int32_t HeadingRowHeight = 20;
-constexpr int32_t FigureColWidth = 28;
-constexpr int32_t FigureFontSize = 8;
-constexpr int32_t GridBorder = 5;
 
 // Sets a flag for a scope and clears it however the scope is left.
 struct TFlagScope {
@@ -79,18 +69,14 @@ TZelkorCalc::~TZelkorCalc() {
 }
 
 void TZelkorCalc::Release(std::unique_ptr<TZelkorCalc> Engine) {
-  if (!Engine || !Engine->FInCall) return;  // freed here
-  TZelkorCalc &engine = *Engine;
-  engine.SetIsRunning(false);
-  engine.FPending.clear();
+  if (!Engine || !Engine->FCalls.InCall()) return;  // freed here
+  TZelkorCalc *engine = Engine.release();
+  engine->SetIsRunning(false);
+  engine->FPending.clear();
   // The owner may free the view with the engine; the call that unwinds shows nothing.
-  engine.FVizualizator = nullptr;
-  engine.FReleased = std::move(Engine);
-}
-
-void TZelkorCalc::EndCall() {
-  if (!FReleased) return;
-  const std::unique_ptr<TZelkorCalc> self = std::move(FReleased);
+  engine->FVizualizator = nullptr;
+  engine->FTestVizualizator = nullptr;
+  engine->FCalls.Release([engine] { delete engine; });
 }
 
 void TZelkorCalc::SetThreadCount(int32_t Count) {
@@ -336,51 +322,46 @@ void TZelkorCalc::Prepare() {
   if (FMode == mcmPlay) {
     FHiddenTables.assign(size_t(forecast), false);
     if (FVizualizator)
-      FVizualizator->BindTableMenu([this] { HideTableClick(); }, [this] { ShowTablesClick(); });
+      FVizualizator->BindTableMenu([this](int32_t Row) { HideTableClick(Row); },
+                                   [this] { ShowTablesClick(); });
   } else {
     FForecast.resize(forecast);
   }
 }
 
 void TZelkorCalc::Start() {
-  if (FInCall) {
+  if (FCalls.InCall()) {
     FPending.push_back({TPendingKind::Start, 0});
     return;
   }
-  {
-    TFlagScope inCall(FInCall);
-    DoStart();
-    RunPending();
-  }
-  EndCall();
+  // The engine may be released inside the call and freed when it returns.
+  const Rovcore::TDeferredRelease::TCall call(FCalls);
+  DoStart();
+  RunPending();
 }
 
 void TZelkorCalc::Reload() {
   if (FIsSearching) return;
-  if (FInCall) {
+  if (FCalls.InCall()) {
     FPending.push_back({TPendingKind::Reload, 0});
     return;
   }
-  {
-    TFlagScope inCall(FInCall);
-    DoReload();
-    RunPending();
-  }
-  EndCall();
+  // The engine may be released inside the call and freed when it returns.
+  const Rovcore::TDeferredRelease::TCall call(FCalls);
+  DoReload();
+  RunPending();
 }
 
 void TZelkorCalc::AddManualSpin(uint8_t N) {
   if (N >= Cells) return;
-  if (FInCall) {
+  if (FCalls.InCall()) {
     FPending.push_back({TPendingKind::Spin, N});
     return;
   }
-  {
-    TFlagScope inCall(FInCall);
-    DoAddManualSpin(N);
-    RunPending();
-  }
-  EndCall();
+  // The engine may be released inside the call and freed when it returns.
+  const Rovcore::TDeferredRelease::TCall call(FCalls);
+  DoAddManualSpin(N);
+  RunPending();
 }
 
 void TZelkorCalc::RunPending() {
@@ -423,14 +404,7 @@ void TZelkorCalc::DoStart() {
     if (now - lastReport > ReportInterval) {
       lastReport = now;
       const int64_t minutes = untZelkorCalc::RoundHalfEven((now - FStartTime) * 24 * 60);
-      const QString progress =
-          Rovcore::Format(untStrings::rsWaitingProgress, {minutes, int64_t(FAttemptCount)});
-      if (FVizualizator) {
-        if (FMode == mcmPlay)
-          FVizualizator->SetForecastCell(0, 2, progress);
-        else
-          FVizualizator->SetStatusInfo(untStrings::rsWaitingForecast + QStringLiteral(" ") + progress);
-      }
+      ReportProgress(minutes, int64_t(FAttemptCount));
     }
     Attempt();
     if (!Running()) break;
@@ -447,12 +421,12 @@ void TZelkorCalc::DoStart() {
   }
   if (succeeded && FIsRunning) {
     if (FMode == mcmPlay) {
-      FillHistoryList();
-      DrawForecastTable();
+      ReportHistory();
+      ReportForecast();
       if (FVizualizator) FVizualizator->ShowHPpanel();
     } else {
       BuildForecast();
-      if (FVizualizator) FVizualizator->PostForecastReady();
+      if (FTestVizualizator) FTestVizualizator->PostForecastReady();
     }
   }
 }
@@ -491,21 +465,17 @@ void TZelkorCalc::DoAddManualSpin(uint8_t N) {
   else
     ApplySpin(N);
   if (FMode == mcmPlay) {
-    DrawForecastTable();
+    ReportForecast();
   } else {
     BuildForecast();
-    if (FVizualizator) FVizualizator->PostForecastReady();
+    if (FTestVizualizator) FTestVizualizator->PostForecastReady();
   }
 }
 
 void TZelkorCalc::DoReload() {
   if (FIsSearching) return;
   FIsReloading = true;
-  if (FMode == mcmPlay && FVizualizator) {
-    FVizualizator->PrepareGrid();
-    FVizualizator->ClearHistoryList();
-    FVizualizator->HideHPpanel();
-  }
+  if (FMode == mcmPlay && FVizualizator) FVizualizator->ShowWaiting();
   DoStart();
 }
 
@@ -526,114 +496,60 @@ int32_t TZelkorCalc::ForecastRows() const {
   return std::min(forecast, int32_t(FHiddenTables.size()));
 }
 
-void TZelkorCalc::DrawForecastTable() {
+void TZelkorCalc::ReportProgress(int64_t Minutes, int64_t Arrays) {
+  if (FMode == mcmPlay) {
+    if (FVizualizator) FVizualizator->ShowProgress(Minutes, Arrays);
+  } else if (FTestVizualizator) {
+    FTestVizualizator->ShowProgress(Minutes, Arrays);
+  }
+}
+
+void TZelkorCalc::ReportForecast() {
   IZelkorView *view = FVizualizator;
   if (!view) return;
-  const int32_t cellSize = FVisualSettings.FTRowHeight;
-  const int32_t fontSize = FVisualSettings.FTForecastFontSize;
-
-  // The widths in effect, which the user may have changed; a grid of one column
-  // is a waiting or end state and has none worth keeping.
-  std::vector<int32_t> widths;
-  if (view->ForecastColCount() > 1) {
-    widths.resize(size_t(view->ForecastColCount()));
-    for (size_t c = 0; c < widths.size(); ++c) widths[c] = view->ForecastColWidth(int32_t(c));
-  }
-
-  view->ClearForecastGrid();
-  view->SetForecastRowCount(2);
-  view->SetForecastColCount(1);
-  view->SetForecastDefaultColWidth(cellSize);
-  view->SetForecastDefaultRowHeight(cellSize);
-  view->SetForecastFixedRows(1);
-  view->SetForecastRowHeight(0, HeadingRowHeight);
-
   const int32_t rows = ForecastRows();
-  int32_t counted = 0;
+  TForecastRecord &record = FForecastRecord;
+  record.Tables.resize(size_t(rows));
+  size_t counted = 0;
   for (int32_t i = 0; i < rows; ++i) {
-    const int32_t r = i + 1;
-    view->SetForecastRowCount(r + 1);
-    const TTableMask forecast = TableForecast(FTableIndex[size_t(i)]);
-    int32_t c = 0;
-    for (int j = 0; j < Cells; ++j) {
-      if (!forecast.Contains(j)) continue;
-      if (view->ForecastColCount() < c + 1) view->SetForecastColCount(c + 1);
-      view->SetForecastCell(c, r,
-                            Rovcore::Format(untStrings::rsForecastNumber, {int64_t(fontSize), int64_t(j)}));
-      view->SetForecastCellFontSize(c, r, fontSize);
-      ++c;
-      ++counted;
-    }
-    if (FHiddenTables[size_t(i)]) view->SetForecastRowHeight(r, 0);
-  }
-
-  const int32_t m = view->ForecastColCount();
-  view->SetForecastColCount(m + 3);
-  view->SetForecastColWidth(m + 1, FigureColWidth);
-  view->SetForecastColWidth(m + 2, FigureColWidth);
-  for (int32_t i = 0; i < rows; ++i) {
-    const int32_t r = i + 1;
     const size_t t = size_t(FTableIndex[size_t(i)]);
-    view->SetForecastCell(m + 1, r,
-                          Rovcore::Format(untStrings::rsUnplayedCount, {int64_t(FUnplayedCount[t])}));
-    view->SetForecastCellFontSize(m + 1, r, FigureFontSize);
-    view->SetForecastCell(m + 2, r,
-                          Rovcore::Format(untStrings::rsUnplayedDuration, {int64_t(FUnplayedDuration[t])}));
-    view->SetForecastCellFontSize(m + 2, r, FigureFontSize);
+    const TTableMask forecast = TableForecast(int32_t(t));
+    TForecastTable &table = record.Tables[size_t(i)];
+    table.Numbers.clear();
+    for (int j = 0; j < Cells; ++j)
+      if (forecast.Contains(j)) table.Numbers.push_back(uint8_t(j));
+    table.UnplayedCount = FUnplayedCount[t];
+    table.UnplayedDuration = FUnplayedDuration[t];
+    table.Hidden = FHiddenTables[size_t(i)];
+    counted += table.Numbers.size();
   }
-  for (int32_t c = 0; c < m; ++c) view->SetForecastCell(c, 0, untStrings::rsColForecast);
-  view->SetForecastCell(m + 1, 0, untStrings::rsColCount);
-  view->SetForecastCell(m + 2, 0, untStrings::rsColDuration);
-
-  if (counted == 0) {
-    // The play is over. Row 1 holds the closing note: shown even when the row
-    // was that of a hidden table.
-    view->SetForecastRowCount(2);
-    view->SetForecastColCount(1);
-    view->SetForecastColWidth(0, view->ForecastGridWidth() - GridBorder);
-    view->SetForecastRowHeight(1, cellSize);
-    view->SetForecastCell(0, 0, untStrings::rsAllCellsPlayed);
-    view->SetForecastCell(0, 1, untStrings::rsPlayIsOver);
-    SetRunningFlags(false);
-    view->DisableRouletteTable();
-    return;
-  }
-  // Between two searches a table's count only falls, so the widths remembered
-  // cover the number columns; one that does not keeps the default width.
-  const size_t remembered = widths.size();
-  if (remembered > 3) {
-    for (int32_t c = 0; c < m && size_t(c) < remembered - 3; ++c)
-      view->SetForecastColWidth(c, widths[size_t(c)]);
-    for (int32_t k = 0; k < 3; ++k) view->SetForecastColWidth(m + k, widths[remembered - 3 + size_t(k)]);
-  }
+  // Hidden rows count too: their numbers alone keep the play going.
+  record.PlayIsOver = counted == 0;
+  if (record.PlayIsOver) SetRunningFlags(false);
+  view->ShowForecast(record);
 }
 
-void TZelkorCalc::FillHistoryList() {
-  if (!FVizualizator) return;
-  for (size_t k = FHistory.size(); k-- > 0;)
-    FVizualizator->AddHistoryLine(
-        Rovcore::Format(untStrings::rsHistoryLine, {int64_t(k + 1), int64_t(FHistory[k])}));
-  FVizualizator->SetLastSpin(int32_t(FHistory.size()));
+void TZelkorCalc::ReportHistory() {
+  if (FVizualizator) FVizualizator->ShowHistory(FHistory);
 }
 
-void TZelkorCalc::HideTableClick() {
+void TZelkorCalc::HideTableClick(int32_t Row) {
   if (!FVizualizator || FIsSearching) return;
   // The row chosen now, drawn now or once the step's workers are done.
-  const int32_t row = FVizualizator->ForecastCurrentRow() - 1;
   if (FStepActive) {
-    FPending.push_back({TPendingKind::Hide, 0, row});
+    FPending.push_back({TPendingKind::Hide, 0, Row});
     return;
   }
-  DoHideTable(row);
+  DoHideTable(Row);
 }
 
 void TZelkorCalc::DoHideTable(int32_t Row) {
   if (!FVizualizator || FIsSearching) return;
-  // Only a forecast row can be hidden; the heading row or a row beyond the
-  // forecast (a grid in another state) hides nothing.
+  // Only a forecast row can be hidden; the heading row (-1) or a row beyond the
+  // forecast (the view in another state) hides nothing.
   if (Row < 0 || Row >= ForecastRows()) return;
   FHiddenTables[size_t(Row)] = true;
-  DrawForecastTable();
+  ReportForecast();
 }
 
 void TZelkorCalc::ShowTablesClick() {
@@ -648,7 +564,7 @@ void TZelkorCalc::ShowTablesClick() {
 void TZelkorCalc::DoShowTables() {
   if (FIsSearching) return;
   std::fill(FHiddenTables.begin(), FHiddenTables.end(), false);
-  DrawForecastTable();
+  ReportForecast();
 }
 
 // --- Parallel steps ---------------------------------------------------------

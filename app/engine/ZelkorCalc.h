@@ -58,13 +58,10 @@
 #include <vector>
 
 #include "CustomBetSystem.h"
+#include "DeferredRelease.h"
 #include "SettingsRecords.h"
 #include "TableDraws.h"
-
-class IZelkorView;
-
-// Spins, one byte (0 to 36) each, oldest first.
-using THistory = std::vector<uint8_t>;
+#include "ZelkorView.h"
 
 enum TZelkorCalcMode : uint8_t { mcmPlay = 0, mcmTest = 1 };
 
@@ -128,12 +125,13 @@ class TZelkorCalc {
 
   const TPlaySettings &PlaySettings() const { return FPlaySettings; }
   void SetPlaySettings(const TPlaySettings &Value) { FPlaySettings = Value; }
-  const TVisualSettings &VisualSettings() const { return FVisualSettings; }
-  void SetVisualSettings(const TVisualSettings &Value) { FVisualSettings = Value; }
   TZelkorCalcMode Mode() const { return FMode; }
   void SetMode(TZelkorCalcMode Value) { FMode = Value; }
+  // The view of each mode; the engine reports only to that of its mode.
   IZelkorView *Visualizator() const { return FVizualizator; }
   void SetVisualizator(IZelkorView *Value) { FVizualizator = Value; }
+  IZelkorTestView *TestVisualizator() const { return FTestVizualizator; }
+  void SetTestVisualizator(IZelkorTestView *Value) { FTestVizualizator = Value; }
   bool IsRunning() const { return FIsRunning; }
   // Writes this engine's flag and the unit's running flag together; false also
   // drops the queued Reload and Start calls.
@@ -190,9 +188,12 @@ class TZelkorCalc {
   void LoadHistory();
   void MergeManualSpins();
   void BuildForecast();
-  void DrawForecastTable();
-  void FillHistoryList();
-  void HideTableClick();
+  // Play mode: the forecast and the history go to the view, which draws them;
+  // the end of the play (no forecast number left) stops the engine.
+  void ReportForecast();
+  void ReportHistory();
+  void ReportProgress(int64_t Minutes, int64_t Arrays);
+  void HideTableClick(int32_t Row);
   void ShowTablesClick();
 
   // ResetTables and ReplayHistory, on the worker threads when the thread count
@@ -205,14 +206,11 @@ class TZelkorCalc {
   void DoAddManualSpin(uint8_t N);
   void DoHideTable(int32_t Row);
   void DoShowTables();
-  // Ends a public call: frees the engine when it was released during the call.
-  // Nothing may touch the engine after it.
-  void EndCall();
   // Carries out the queued calls, oldest first, including those queued meanwhile.
   void RunPending();
   // Writes both running flags and nothing else.
   void SetRunningFlags(bool Value);
-  // Rows of the forecast that the grid shows: ForecastTablesCnt, within the tables.
+  // Rows of the forecast that play mode shows: ForecastTablesCnt, within the tables.
   int32_t ForecastRows() const;
 
   // Gives every per-table array TablesCnt entries and sizes the search's scratch space.
@@ -252,9 +250,9 @@ class TZelkorCalc {
   void PassBlockSeeds(uint32_t &Seed, int32_t From, int32_t To, std::vector<uint32_t> &Out);
 
   TPlaySettings FPlaySettings;
-  TVisualSettings FVisualSettings;
   TZelkorCalcMode FMode = mcmPlay;
   IZelkorView *FVizualizator = nullptr;
+  IZelkorTestView *FTestVizualizator = nullptr;
   THistory FHistory;
   int32_t FHistRealStartIndx = 0;
   THistory FManualSpins;
@@ -269,6 +267,7 @@ class TZelkorCalc {
   std::vector<int32_t> FUnplayedDuration;
   TForecast FForecast;
   int32_t FForecastCount = 0;
+  TForecastRecord FForecastRecord;  // play mode; kept to reuse its room
   std::vector<bool> FHiddenTables;
   int32_t FSpinsCnt = 0;
   double FStartTime = 0.0;
@@ -296,11 +295,12 @@ class TZelkorCalc {
   struct TPendingCall {
     TPendingKind Kind;
     uint8_t Spin;
-    int32_t Row = 0;  // Hide: the grid row current when the command was chosen
+    int32_t Row = 0;  // Hide: the forecast row chosen
   };
   std::deque<TPendingCall> FPending;
-  bool FInCall = false;                    // Start, Reload or AddManualSpin is on the stack
-  std::unique_ptr<TZelkorCalc> FReleased;  // this engine, released during a call
+  // Start, Reload or AddManualSpin on the stack; a release during one frees the
+  // engine when it returns.
+  Rovcore::TDeferredRelease FCalls;
 
   // Threads and the sizes of parallel work.
   int32_t FThreadCount = 1;

@@ -1,3 +1,3 @@
 #include "ZelkorView.h"
 
-IZelkorView::~IZelkorView() = default;
+IZelkorProgressView::~IZelkorProgressView() = default;

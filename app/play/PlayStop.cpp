@@ -1,7 +1,5 @@
 #include "PlayStop.h"
 
-#include <cassert>
-
 #include "PostedMessage.h"
 
 ITableFinderHost::~ITableFinderHost() = default;
@@ -34,11 +32,6 @@ void TPlayStop::CloseQuery(ITableFinderHost *Host, bool &CanClose) {
   });
 }
 
-void TPlayStop::Leave() {
-  assert(FDepth > 0);
-  if (--FDepth == 0 && FStopping && !FReleased) PostRelease();
-}
-
 void TPlayStop::PostRelease() {
   const std::weak_ptr<TPlayStop *> alive = FAlive;
   FPoster.Post([alive] {
@@ -47,9 +40,13 @@ void TPlayStop::PostRelease() {
 }
 
 void TPlayStop::TryRelease() {
+  if (FReleased) return;
   // An engine call is still on the stack: the last one to return queues the
   // release again.
-  if (FReleased || FDepth > 0) return;
+  if (FCalls.InCall()) {
+    FCalls.Release([this] { PostRelease(); });
+    return;
+  }
   FReleased = true;
   // Release may destroy this object: nothing of it is touched afterwards.
   const std::function<void()> release = std::move(FRelease);

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "DeferredRelease.h"
+
 class TMessagePoster;
 
 // What the play window needs of the main window that owns it.
@@ -38,17 +40,14 @@ class TPlayStop {
   // Counts one call into the engine (or one close handling) for its lifetime.
   class TCall {
    public:
-    explicit TCall(TPlayStop &Stop) : FStop(Stop) { ++FStop.FDepth; }
-    ~TCall() { FStop.Leave(); }
-    TCall(const TCall &) = delete;
-    TCall &operator=(const TCall &) = delete;
+    explicit TCall(TPlayStop &Stop) : FCall(Stop.FCalls) {}
 
    private:
-    TPlayStop &FStop;
+    const Rovcore::TDeferredRelease::TCall FCall;
   };
 
   // Counted calls on the stack now.
-  int32_t Depth() const { return FDepth; }
+  int32_t Depth() const { return FCalls.Depth(); }
   // A release has been asked for; from now on nothing new reaches the engine.
   bool IsStopping() const { return FStopping; }
   // The release has run.
@@ -66,12 +65,11 @@ class TPlayStop {
   void CloseQuery(ITableFinderHost *Host, bool &CanClose);
 
  private:
-  void Leave();
   void PostRelease();
   void TryRelease();
 
   TMessagePoster &FPoster;
-  int32_t FDepth = 0;
+  Rovcore::TDeferredRelease FCalls;
   bool FStopping = false;
   bool FReleased = false;
   bool FStopQueued = false;

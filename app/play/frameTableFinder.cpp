@@ -36,7 +36,7 @@ TframeTableFinder::TframeTableFinder(QWidget *Parent)
 
   sgForecast = new TForecastGrid(splitBott);
   sgForecast->setObjectName(QStringLiteral("sgForecast"));
-  sgForecast->SetGridModel(&FGridView.Grid());
+  sgForecast->SetGridModel(&FPresenter.Grid());
   splitBott->addWidget(sgForecast);
 
   bsSkinPanel1 = new QFrame(splitBott);
@@ -93,9 +93,9 @@ TframeTableFinder::TframeTableFinder(QWidget *Parent)
 
   FZelkorCalc = std::make_unique<TZelkorCalc>();
   FZelkorCalc->SetMode(mcmPlay);
-  FZelkorCalc->SetVisualizator(this);
+  FZelkorCalc->SetVisualizator(&FPresenter);
   frameHistoryPicker1->OnNewSpin = [this](uint8_t N) { DoNewSpin(N); };
-  PrepareGrid();
+  FPresenter.PrepareGrid();
 }
 
 TframeTableFinder::~TframeTableFinder() {
@@ -114,7 +114,7 @@ void TframeTableFinder::Run(const TPlaySettings &PlaySettings) {
 
 void TframeTableFinder::SetVisualSettings(const TVisualSettings &Value) {
   FVisualSettings = Value;
-  if (FZelkorCalc) FZelkorCalc->SetVisualSettings(Value);
+  FPresenter.SetVisualSettings(Value);
   sgForecast->SetLookIndex(Value.FTStyle);
 }
 
@@ -134,8 +134,7 @@ void TframeTableFinder::Destroy() {
   }
   if (FZelkorCalc) FZelkorCalc->SetIsRunning(false);
   // The menu's handlers call into the engine.
-  FHideTableClick = nullptr;
-  FShowTablesClick = nullptr;
+  FPresenter.BindTableMenu(nullptr, nullptr);
   FZelkorCalc.reset();
   FManualSpins.clear();
   FHistFile.Close();
@@ -165,7 +164,7 @@ void TframeTableFinder::DoNewSpin(uint8_t N) {
   FZelkorCalc->AddManualSpin(N);
 }
 
-void TframeTableFinder::FrameResize() { FitSingleColumn(FGridView.Grid()); }
+void TframeTableFinder::FrameResize() { FitSingleColumn(FPresenter.Grid()); }
 
 void TframeTableFinder::resizeEvent(QResizeEvent *Event) {
   QFrame::resizeEvent(Event);
@@ -173,7 +172,7 @@ void TframeTableFinder::resizeEvent(QResizeEvent *Event) {
 }
 
 void TframeTableFinder::popupPopup() {
-  const bool enabled = TableMenuEnabled(FGridView.Grid());
+  const bool enabled = TableMenuEnabled(FPresenter.Grid());
   mHideVTable->setEnabled(enabled);
   mShowVTables->setEnabled(enabled);
 }
@@ -184,15 +183,15 @@ void TframeTableFinder::popupHistoryPopup() {
 }
 
 void TframeTableFinder::mHideVTableClick() {
-  if (EngineClosed() || !FHideTableClick) return;
+  if (EngineClosed()) return;
   const TPlayStop::TCall call(FStop);
-  FHideTableClick();
+  FPresenter.ClickHideTable();
 }
 
 void TframeTableFinder::mShowVTablesClick() {
-  if (EngineClosed() || !FShowTablesClick) return;
+  if (EngineClosed()) return;
   const TPlayStop::TCall call(FStop);
-  FShowTablesClick();
+  FPresenter.ClickShowTables();
 }
 
 void TframeTableFinder::mRestartSearchClick() {
@@ -230,38 +229,7 @@ void TframeTableFinder::sgForecastGetAlignment(int32_t, int32_t, Qt::Alignment &
   VAlign = Qt::AlignVCenter;
 }
 
-// --- The engine's view: the grid.
-
-void TframeTableFinder::SetForecastCell(int32_t Col, int32_t Row, const QString &Html) {
-  FGridView.SetForecastCell(Col, Row, Html);
-}
-void TframeTableFinder::SetForecastCellFontSize(int32_t Col, int32_t Row, int32_t Size) {
-  FGridView.SetForecastCellFontSize(Col, Row, Size);
-}
-int32_t TframeTableFinder::ForecastColCount() const { return FGridView.ForecastColCount(); }
-void TframeTableFinder::SetForecastColCount(int32_t Count) { FGridView.SetForecastColCount(Count); }
-int32_t TframeTableFinder::ForecastRowCount() const { return FGridView.ForecastRowCount(); }
-void TframeTableFinder::SetForecastRowCount(int32_t Count) { FGridView.SetForecastRowCount(Count); }
-int32_t TframeTableFinder::ForecastColWidth(int32_t Col) const { return FGridView.ForecastColWidth(Col); }
-void TframeTableFinder::SetForecastColWidth(int32_t Col, int32_t Width) {
-  FGridView.SetForecastColWidth(Col, Width);
-}
-void TframeTableFinder::SetForecastDefaultColWidth(int32_t Width) {
-  FGridView.SetForecastDefaultColWidth(Width);
-}
-void TframeTableFinder::SetForecastDefaultRowHeight(int32_t Height) {
-  FGridView.SetForecastDefaultRowHeight(Height);
-}
-void TframeTableFinder::SetForecastFixedRows(int32_t Count) { FGridView.SetForecastFixedRows(Count); }
-void TframeTableFinder::SetForecastRowHeight(int32_t Row, int32_t Height) {
-  FGridView.SetForecastRowHeight(Row, Height);
-}
-void TframeTableFinder::ClearForecastGrid() { FGridView.ClearForecastGrid(); }
-int32_t TframeTableFinder::ForecastCurrentRow() const { return FGridView.ForecastCurrentRow(); }
-int32_t TframeTableFinder::ForecastGridWidth() const { return FGridView.ForecastGridWidth(); }
-void TframeTableFinder::PrepareGrid() { FGridView.PrepareGrid(); }
-
-// --- The engine's view: the picker and its panel.
+// --- The presenter's picker and its panel.
 
 void TframeTableFinder::AddHistoryLine(const QString &Html) { frameHistoryPicker1->AddHistoryLine(Html); }
 void TframeTableFinder::ClearHistoryList() { frameHistoryPicker1->ClearHistoryList(); }
@@ -284,12 +252,6 @@ void TframeTableFinder::ShowHPpanel() {
   // holds also against a restored place that is still waiting for the frame.
   WidenWindow(*form, table->RectWidth() + WindowExtraWidth);
   SetPanelHeight(sizes.PanelHeight);
-}
-
-void TframeTableFinder::BindTableMenu(std::function<void()> HideTableClick,
-                                      std::function<void()> ShowTablesClick) {
-  FHideTableClick = std::move(HideTableClick);
-  FShowTablesClick = std::move(ShowTablesClick);
 }
 
 int32_t TframeTableFinder::PanelHeight() const { return FPanelHeight; }

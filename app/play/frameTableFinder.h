@@ -2,9 +2,9 @@
 
 // The play frame: the forecast grid above, the history picker in a panel below
 // (shown once the first forecast is on screen), a splitter between them. It owns
-// the forecast engine in play mode and is the engine's view: the grid goes into a
-// plain grid model that the grid widget shows, the history list and the roulette
-// table into the picker. Every spin entered goes to the engine and into the buffer
+// the forecast engine in play mode and its presenter, which draws the engine's
+// reports into a plain grid model that the grid widget shows and, through this
+// frame, into the picker. Every spin entered goes to the engine and into the buffer
 // of unsaved spins, which the user saves to the session history file.
 //
 // The engine lets the user interface run inside its calls, so a stop can arrive
@@ -17,13 +17,12 @@
 #include <functional>
 #include <memory>
 
-#include "GridModelView.h"
+#include "ForecastPresenter.h"
 #include "PlayStop.h"
 #include "PostedMessage.h"
 #include "SessionHistFile.h"
 #include "SettingsRecords.h"
 #include "ZelkorCalc.h"
-#include "ZelkorView.h"
 
 class QAction;
 class QMenu;
@@ -31,10 +30,10 @@ class QSplitter;
 class TForecastGrid;
 class TframeHistoryPicker;
 
-class TframeTableFinder : public QFrame, public IZelkorView {
+class TframeTableFinder : public QFrame, public IHistoryPickerView {
   Q_OBJECT
  public:
-  // Create: the controls, the engine in play mode with this frame as its view, the
+  // Create: the controls, the engine in play mode with the presenter as its view, the
   // picker's spins bound to DoNewSpin, the list's menu, the waiting grid. No
   // session file yet.
   explicit TframeTableFinder(QWidget *Parent = nullptr);
@@ -45,7 +44,7 @@ class TframeTableFinder : public QFrame, public IZelkorView {
   // has ended (with a forecast on screen, or stopped). The frame may be released
   // soon after it returns: callers hold a QPointer.
   void Run(const TPlaySettings &PlaySettings);
-  // Stores the display settings, hands them to the engine and sets the grid's look
+  // Stores the display settings, hands them to the presenter and sets the grid's look
   // (a style outside 0..8 gives the default look).
   void SetVisualSettings(const TVisualSettings &Value);
   const TVisualSettings &VisualSettings() const { return FVisualSettings; }
@@ -55,9 +54,10 @@ class TframeTableFinder : public QFrame, public IZelkorView {
   // The buffer of unsaved spins, oldest first.
   const THistory &ManualSpins() const { return FManualSpins; }
   const TSessionHistFile &HistFile() const { return FHistFile; }
-  // The grid as the engine wrote it.
-  TForecastGridModel &GridModel() { return FGridView.Grid(); }
+  // The grid as the presenter drew it.
+  TForecastGridModel &GridModel() { return FPresenter.Grid(); }
   TPlayStop &PlayStop() { return FStop; }
+  TForecastPresenter &Presenter() { return FPresenter; }
 
   // Destroy's work before the controls go, once: the unsaved-spins question (and
   // the save on Yes, whose failure is shown with the spins and stops nothing), the
@@ -87,27 +87,7 @@ class TframeTableFinder : public QFrame, public IZelkorView {
   // Every cell is centred both ways.
   void sgForecastGetAlignment(int32_t ARow, int32_t ACol, Qt::Alignment &HAlign, Qt::Alignment &VAlign) const;
 
-  // --- IZelkorView: the grid goes into the grid model.
-  void SetForecastCell(int32_t Col, int32_t Row, const QString &Html) override;
-  void SetForecastCellFontSize(int32_t Col, int32_t Row, int32_t Size) override;
-  int32_t ForecastColCount() const override;
-  void SetForecastColCount(int32_t Count) override;
-  int32_t ForecastRowCount() const override;
-  void SetForecastRowCount(int32_t Count) override;
-  int32_t ForecastColWidth(int32_t Col) const override;
-  void SetForecastColWidth(int32_t Col, int32_t Width) override;
-  void SetForecastDefaultColWidth(int32_t Width) override;
-  void SetForecastDefaultRowHeight(int32_t Height) override;
-  void SetForecastFixedRows(int32_t Count) override;
-  void SetForecastRowHeight(int32_t Row, int32_t Height) override;
-  void ClearForecastGrid() override;
-  int32_t ForecastCurrentRow() const override;
-  int32_t ForecastGridWidth() const override;
-  // The waiting state: "Waiting for the forecast...", the long-wait note and the
-  // progress line at 0 minutes and 0 arrays, column 0 as wide as the grid less 5.
-  void PrepareGrid() override;
-
-  // --- IZelkorView: the picker and its panel.
+  // --- IHistoryPickerView: the picker and its panel.
   void AddHistoryLine(const QString &Html) override;
   void ClearHistoryList() override;
   void SetLastSpin(int32_t Value) override;
@@ -117,9 +97,6 @@ class TframeTableFinder : public QFrame, public IZelkorView {
   // table is enabled and laid out by the display settings, and the panel grows to
   // the table's height + 55 and the window to its width + 102 (never shrinking).
   void ShowHPpanel() override;
-  void BindTableMenu(std::function<void()> HideTableClick, std::function<void()> ShowTablesClick) override;
-  void SetStatusInfo(const QString &) override {}
-  void PostForecastReady() override {}
 
   // --- Controls.
   QSplitter *splitBott;
@@ -149,12 +126,10 @@ class TframeTableFinder : public QFrame, public IZelkorView {
 
   TPlaySettings FPlaySettings;
   TVisualSettings FVisualSettings;
-  TGridModelView FGridView;
+  TForecastPresenter FPresenter{*this};
   std::unique_ptr<TZelkorCalc> FZelkorCalc;
   TSessionHistFile FHistFile;
   THistory FManualSpins;
-  std::function<void()> FHideTableClick;
-  std::function<void()> FShowTablesClick;
   TQueuedPoster FPoster;
   TPlayStop FStop;
   int32_t FPanelHeight = InitialPanelHeight;

@@ -46,7 +46,7 @@ void TSimulation::Start() {
   FPlaySettings = FHost.GetPlaySettings();
   FZelkorCalc->SetPlaySettings(FPlaySettings);
   FZelkorCalc->SetMode(mcmTest);
-  FZelkorCalc->SetVisualizator(FHost.EngineView());
+  FZelkorCalc->SetTestVisualizator(FHost.EngineView());
   CallEngine([this] { FZelkorCalc->Start(); });
 }
 

@@ -9,7 +9,7 @@
 
 #include "SettingsRecords.h"
 
-class IZelkorView;
+class IZelkorTestView;
 class TCustomBetSystem;
 
 enum TSymulationState : uint8_t { symNotStarted = 0, symStarted = 1, symStopped = 2 };
@@ -50,7 +50,7 @@ class ISimulationHost {
   virtual void SetRandomGraphTitle(int32_t Index, const QString &Title) = 0;
   // The engine's view in test mode (its forecast-ready notification comes back
   // to the run's ProcessForecast through the window's queue).
-  virtual IZelkorView *EngineView() = 0;
+  virtual IZelkorTestView *EngineView() = 0;
 
   // --- The main window.
   virtual TPlaySettings GetPlaySettings() = 0;

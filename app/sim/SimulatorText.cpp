@@ -93,3 +93,8 @@ TSimulatorEnables SimulatorEnables(TSymulationState State, bool ReplayHeld) {
   e.StatusHtml = started ? untStrings::rsSimulationStarted : QString();
   return e;
 }
+
+QString SearchProgressText(int64_t Minutes, int64_t Arrays) {
+  return untStrings::rsWaitingForecast + QStringLiteral(" ") +
+         Rovcore::Format(untStrings::rsWaitingProgress, {Minutes, Arrays});
+}

@@ -1,10 +1,11 @@
 #pragma once
 
 // The simulator window's rules that need no widget: the texts of its settings
-// tab and which controls each state enables.
+// tab and status line, and which controls each state enables.
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 #include "SimulationHost.h"
@@ -50,3 +51,6 @@ struct TSimulatorEnables {
   bool operator==(const TSimulatorEnables &) const = default;
 };
 TSimulatorEnables SimulatorEnables(TSymulationState State, bool ReplayHeld);
+// The status line while the engine searches: Minutes since the search began,
+// Arrays of tables drawn without success so far.
+QString SearchProgressText(int64_t Minutes, int64_t Arrays);

@@ -106,13 +106,10 @@ class TBatchedPoster final : public TMessagePoster {
 // the last one to return frees a run that a close released meanwhile.
 class TRunCall {
  public:
-  explicit TRunCall(TfrmSimulator &Window) : FWindow(Window) { ++FWindow.FCallDepth; }
-  ~TRunCall() { FWindow.RunCallEnded(); }
-  TRunCall(const TRunCall &) = delete;
-  TRunCall &operator=(const TRunCall &) = delete;
+  explicit TRunCall(TfrmSimulator &Window) : FCall(Window.FRunRelease) {}
 
  private:
-  TfrmSimulator &FWindow;
+  const Rovcore::TDeferredRelease::TCall FCall;
 };
 
 // Holds off the second replay, clearing the random lines and the export while a
@@ -258,10 +255,6 @@ void TfrmSimulator::ShowError(std::exception_ptr Error) { ShowMessage(mtError, E
 
 // --- The run.
 
-void TfrmSimulator::RunCallEnded() {
-  if (--FCallDepth == 0) FReleasedRun.reset();
-}
-
 void TfrmSimulator::btnStartClick() {
   switch (FState) {
     case symNotStarted: {
@@ -289,6 +282,10 @@ void TfrmSimulator::btnStartClick() {
     case symStopped:
       break;
   }
+}
+
+void TfrmSimulator::ShowProgress(int64_t Minutes, int64_t Arrays) {
+  SetStatusInfo(SearchProgressText(Minutes, Arrays));
 }
 
 void TfrmSimulator::PostForecastReady() {
@@ -409,10 +406,8 @@ void TfrmSimulator::FormClose() {
 void TfrmSimulator::ReleaseRun() {
   FResultsModel->Rows().Clear();
   FResultsModel->SetRun(nullptr);
-  if (FCallDepth > 0)
-    FReleasedRun = std::move(FSimulation);  // freed when the call on the stack returns
-  else
-    FSimulation.reset();
+  // Freed now, or when the call on the stack returns.
+  FRunRelease.Release([run = std::shared_ptr<TSimulation>(std::move(FSimulation))]() mutable { run.reset(); });
 }
 
 void TfrmSimulator::SetStatusInfo(const QString &Html) { lblStatusInfo->SetHtml(Html); }

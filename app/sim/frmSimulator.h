@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DeferredRelease.h"
 #include "SettingsSource.h"
 #include "SimulationHost.h"
 #include "ZelkorView.h"
@@ -36,7 +37,7 @@ class TResultsChart;
 class TResultsModel;
 class TSimulation;
 
-class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView {
+class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorTestView {
   Q_OBJECT
  public:
   // Settings is the main window (its settings pages and its loaded bet system).
@@ -102,47 +103,25 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   int32_t AddRandomGraph() override;
   void AddRandomGraphPoint(int32_t Index, double Value) override;
   void SetRandomGraphTitle(int32_t Index, const QString &Title) override;
-  IZelkorView *EngineView() override { return this; }
+  IZelkorTestView *EngineView() override { return this; }
   TPlaySettings GetPlaySettings() override;
   // The main window's bet system, but only while it is the one whose run-time
   // frame this window drew: a bet system unloaded or replaced meanwhile is never
   // called.
   TCustomBetSystem *BetSystem() override;
 
-  // --- IZelkorView: test mode uses the status text and the notification only.
-  void SetForecastCell(int32_t, int32_t, const QString &) override {}
-  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
-  int32_t ForecastColCount() const override { return 0; }
-  void SetForecastColCount(int32_t) override {}
-  int32_t ForecastRowCount() const override { return 0; }
-  void SetForecastRowCount(int32_t) override {}
-  int32_t ForecastColWidth(int32_t) const override { return 0; }
-  void SetForecastColWidth(int32_t, int32_t) override {}
-  void SetForecastDefaultColWidth(int32_t) override {}
-  void SetForecastDefaultRowHeight(int32_t) override {}
-  void SetForecastFixedRows(int32_t) override {}
-  void SetForecastRowHeight(int32_t, int32_t) override {}
-  void ClearForecastGrid() override {}
-  int32_t ForecastCurrentRow() const override { return 0; }
-  int32_t ForecastGridWidth() const override { return 0; }
-  void PrepareGrid() override {}
-  void AddHistoryLine(const QString &) override {}
-  void ClearHistoryList() override {}
-  void SetLastSpin(int32_t) override {}
-  void DisableRouletteTable() override {}
-  void HideHPpanel() override {}
-  void ShowHPpanel() override {}
-  void BindTableMenu(std::function<void()>, std::function<void()>) override {}
+  // --- IZelkorTestView: the search's progress goes into the status line.
+  void ShowProgress(int64_t Minutes, int64_t Arrays) override;
   void PostForecastReady() override;
 
   // --- What tests and the main window reach.
   TSimulation *Simulation() const { return FSimulation.get(); }
   bool NeedClose() const { return FNeedClose; }
   // Calls into the run (or its engine) now on the stack.
-  int32_t CallDepth() const { return FCallDepth; }
+  int32_t CallDepth() const { return FRunRelease.Depth(); }
   // The run freed by a close while a call into it was still on the stack; it
   // goes as soon as that call returns.
-  bool ReleasePending() const { return bool(FReleasedRun); }
+  bool ReleasePending() const { return FRunRelease.IsPending(); }
   // Where the run's notifications are queued: the window's own event queue
   // unless a test hands in one it pumps itself (null restores the default).
   void SetPoster(TMessagePoster *Poster);
@@ -225,7 +204,6 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
   void ShowMessage(int Type, const QString &Text);
   void SetResCurPage(int32_t Page);
   void ReleaseRun();
-  void RunCallEnded();
 
   ISettingsSource &FSettings;
   std::unique_ptr<TSimulation> FSimulation;
@@ -237,8 +215,8 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorView
 
   // The bet system whose run-time frame this window drew.
   TCustomBetSystem *FDrawnBetSystem = nullptr;
-  int32_t FCallDepth = 0;
-  std::unique_ptr<TSimulation> FReleasedRun;
+  // Calls into the run on the stack; a close during one frees the run when it returns.
+  Rovcore::TDeferredRelease FRunRelease;
   // Replays under way: they hold off the other replays, clearing and export.
   int32_t FReplayHold = 0;
 

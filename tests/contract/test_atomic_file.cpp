@@ -14,6 +14,7 @@
 #include "AtomicFile.h"
 #include "FailDevice.h"
 #include "IniFile.h"
+#include "ScopedOverride.h"
 
 using Rovcore::EFileWriteError;
 using Rovcore::TAtomicFile;
@@ -21,11 +22,10 @@ using Rovcore::TAtomicFile;
 namespace {
 
 struct FailAfter {
-  explicit FailAfter(qint64 Limit) {
-    Rovcore::SetAtomicFileSinkHook(
-        [Limit](QIODevice *File) { return std::make_unique<TFailDevice>(File, Limit); });
-  }
-  ~FailAfter() { Rovcore::SetAtomicFileSinkHook({}); }
+  explicit FailAfter(qint64 Limit)
+      : Override(&Rovcore::SetAtomicFileSinkHook,
+                 [Limit](QIODevice *File) { return std::make_unique<TFailDevice>(File, Limit); }) {}
+  const TScopedOverride Override;
 };
 
 QByteArray ReadBytes(const QString &Path) {

@@ -52,10 +52,7 @@ TEST(ZelkorGolden, SearchesReproduceEveryValue) {
 
     TTestZelkorCalc engine;
     TFakeView view;
-    engine.SetMode(mcmTest);
-    engine.SetVisualizator(&view);
-    engine.SetPlaySettings(s);
-    engine.SetSourceSpins(Ints<uint8_t>(c.value(QStringLiteral("history_source"))));
+    SetUpEngine(engine, mcmTest, view, s, Ints<uint8_t>(c.value(QStringLiteral("history_source"))));
     SetRandSeed(seed);
     engine.Start();
 

@@ -10,12 +10,13 @@
 #include "EngineTestSupport.h"
 #include "HistorySpins.h"
 #include "ProgramFolder.h"
+#include "ScopedOverride.h"
 
 using namespace Rovcore;
 
 namespace {
 
-const std::vector<uint8_t> Source = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
+const std::vector<uint8_t> &Source = SourceSpins;
 
 // 150 tables: more than one block of positions, so that the yields fall before,
 // inside and after a block's border; searches that succeed in a few attempts.
@@ -42,11 +43,10 @@ void WriteSpins(const QString &Path, const std::vector<uint8_t> &Spins) {
 class TManualTextScope {
  public:
   explicit TManualTextScope(QString Text)
-      : FPrevious(SetManualHistoryTextProvider([Text = std::move(Text)] { return Text; })) {}
-  ~TManualTextScope() { SetManualHistoryTextProvider(FPrevious); }
+      : FOverride(&SetManualHistoryTextProvider, [Text = std::move(Text)] { return Text; }) {}
 
  private:
-  TManualHistoryText FPrevious;
+  const TScopedOverride FOverride;
 };
 
 }  // namespace
@@ -141,17 +141,10 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
     SCOPED_TRACE(c.Name);
     TTestZelkorCalc engine;
     TFakeView view;
-    engine.SetMode(mcmTest);
-    engine.SetVisualizator(&view);
-    engine.SetPlaySettings(settings);
-    engine.SetSourceSpins(Source);
+    SetUpEngine(engine, mcmTest, view, settings, Source);
     TPlainZelkor plain;
     plain.Init(settings, Source);
-    SetRandSeed(5);
-    engine.Start();
-    SetRandSeed(5);
-    ASSERT_TRUE(plain.Search());
-    ASSERT_TRUE(SameState(engine, plain));
+    ASSERT_TRUE(SearchLikeTheOracle(engine, plain, 5));
     ASSERT_EQ(view.Posts, 1);
     const uint32_t afterSearch = RandSeed();
 
@@ -205,10 +198,7 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
 TEST(ZelkorQueue, RestartsDuringSearchesAreIgnored) {
   TTestZelkorCalc engine;
   TFakeView view;
-  engine.SetMode(mcmPlay);
-  engine.SetVisualizator(&view);
-  engine.SetPlaySettings(QueueSettings());
-  engine.SetSourceSpins(Source);
+  SetUpEngine(engine, mcmPlay, view, QueueSettings(), Source);
   TYieldPlan plan;
   plan.Actions[5] = [&] { engine.Reload(); };
   {
@@ -217,6 +207,6 @@ TEST(ZelkorQueue, RestartsDuringSearchesAreIgnored) {
     engine.Start();
   }
   EXPECT_FALSE(engine.IsReloading());
-  EXPECT_FALSE(view.Log.contains(QStringLiteral("PrepareGrid")));
+  EXPECT_FALSE(view.Log.contains(QStringLiteral("ShowWaiting")));
   EXPECT_TRUE(engine.IsRunning());
 }

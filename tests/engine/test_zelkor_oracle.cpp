@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "EngineTestSupport.h"
+#include "SettingsFixtures.h"
 
 using namespace Rovcore;
 
@@ -18,20 +19,11 @@ struct TRunResult {
   int64_t Yields;
 };
 
-const std::vector<uint8_t> Source = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
+const std::vector<uint8_t> &Source = SourceSpins;
 
 TPlaySettings Small(int32_t Tables, int32_t Forecast, int32_t Protection, bool Additional, int32_t Sorting,
                     int32_t Cells) {
-  TPlaySettings s;
-  s.TablesCnt = Tables;
-  s.HistSpinsVirtual = 3;
-  s.HistSpinsReal = 4;
-  s.Protection = Protection;
-  s.AdditionalProtect = Additional;
-  s.ForecastTablesCnt = Forecast;
-  s.ForecastCellsCnt = Cells;
-  s.Sorting = Sorting;
-  return s;
+  return PlaySettingsOf(Tables, 3, 4, Forecast, Cells, Protection, Additional, Sorting);
 }
 
 // Runs the engine's search, stopping at yield StopAt (never when -1).
@@ -107,13 +99,7 @@ static void CompareSearches(TDrawKernel Kernel) {
           if (!e.Succeeded) continue;
           ++succeeded;
           for (uint8_t spin : {uint8_t(3), uint8_t(36), uint8_t(0), uint8_t(3)}) {
-            SetRandSeed(seed ^ spin);
-            engine.AddManualSpin(spin);
-            const uint32_t engineSeed = RandSeed();
-            SetRandSeed(seed ^ spin);
-            oracle.AddManualSpin(spin);
-            ASSERT_EQ(engineSeed, RandSeed()) << what;
-            ASSERT_TRUE(SameState(engine, oracle)) << what;
+            ASSERT_TRUE(SpinLikeTheOracle(engine, oracle, spin, seed ^ spin)) << what;
             for (int32_t i = 0; i < forecast; ++i) {
               const auto numbers = oracle.ForecastOf(oracle.TableIndex[size_t(i)]);
               TTableMask mask;
@@ -177,7 +163,7 @@ TEST(ZelkorOracle, StopAtEveryYieldLeavesTheSameState) {
       engine.SetPlaySettings(settings);
       engine.SetSourceSpins(Source);
       TFakeView view;
-      engine.SetVisualizator(&view);
+      SetFakeView(engine, &view);
       TPlainZelkor oracle;
       oracle.Init(settings, Source);
       const TRunResult e = RunEngine(engine, seed, stop);

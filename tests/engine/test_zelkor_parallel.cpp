@@ -10,25 +10,17 @@
 
 #include "EngineTestSupport.h"
 #include "GridModelView.h"
+#include "SettingsFixtures.h"
 
 using namespace Rovcore;
 
 namespace {
 
-const std::vector<uint8_t> Source = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
+const std::vector<uint8_t> &Source = SourceSpins;
 
 TPlaySettings Small(int32_t Tables, int32_t Forecast, int32_t Protection, bool Additional, int32_t Sorting,
                     int32_t Cells, int32_t Virtual = 5, int32_t Real = 4) {
-  TPlaySettings s;
-  s.TablesCnt = Tables;
-  s.HistSpinsVirtual = Virtual;
-  s.HistSpinsReal = Real;
-  s.Protection = Protection;
-  s.AdditionalProtect = Additional;
-  s.ForecastTablesCnt = Forecast;
-  s.ForecastCellsCnt = Cells;
-  s.Sorting = Sorting;
-  return s;
+  return PlaySettingsOf(Tables, Virtual, Real, Forecast, Cells, Protection, Additional, Sorting);
 }
 
 // A search that has failed this often is stopped at the yield before its next
@@ -144,13 +136,7 @@ TEST(ZelkorParallel, SearchesSpinsAndRestartsMatchThePlainDefinitionOnAnyThreadC
           ASSERT_TRUE(SameForecast(engine, oracle)) << what;
 
           for (uint8_t spin : {uint8_t(3), uint8_t(36), uint8_t(3)}) {
-            SetRandSeed(seed ^ spin);
-            engine.AddManualSpin(spin);
-            const uint32_t engineSeed = RandSeed();
-            SetRandSeed(seed ^ spin);
-            oracle.AddManualSpin(spin);
-            ASSERT_EQ(engineSeed, RandSeed()) << what;
-            ASSERT_TRUE(SameState(engine, oracle)) << what;
+            ASSERT_TRUE(SpinLikeTheOracle(engine, oracle, spin, seed ^ spin)) << what;
             ASSERT_TRUE(SameForecast(engine, oracle)) << what;
           }
 
@@ -225,10 +211,7 @@ TEST(ZelkorParallel, AStopInsideAStepLeavesAStateOfTheStepByStepSearch) {
     const int32_t spins = s.HistSpinsVirtual + s.HistSpinsReal;
     TTestZelkorCalc engine;
     TFakeView view;
-    engine.SetMode(mcmTest);
-    engine.SetVisualizator(&view);
-    engine.SetPlaySettings(s);
-    engine.SetSourceSpins(Source);
+    SetUpEngine(engine, mcmTest, view, s, Source);
     engine.RunOnWorkers(3, 7, 2);
     bool stopped = false;
     {
@@ -304,18 +287,11 @@ TEST(ZelkorParallel, CallsArrivingInsideAStepWaitForIt) {
     SCOPED_TRACE(c.Name);
     TTestZelkorCalc engine;
     TFakeView view;
-    engine.SetMode(mcmTest);
-    engine.SetVisualizator(&view);
-    engine.SetPlaySettings(settings);
-    engine.SetSourceSpins(Source);
+    SetUpEngine(engine, mcmTest, view, settings, Source);
     engine.RunOnWorkers(3, 16, 3);
     TPlainZelkor plain;
     plain.Init(settings, Source);
-    SetRandSeed(5);
-    engine.Start();
-    SetRandSeed(5);
-    ASSERT_TRUE(plain.Search());
-    ASSERT_TRUE(SameState(engine, plain));
+    ASSERT_TRUE(SearchLikeTheOracle(engine, plain, 5));
     const uint32_t afterSearch = RandSeed();
 
     bool firedA = false, firedQ = false;
@@ -399,7 +375,7 @@ struct TPlayEngine {
     View.PrepareGrid();
     Engine.SetMode(mcmPlay);
     Engine.SetVisualizator(&View);
-    Engine.SetVisualSettings(visual);
+    View.SetVisualSettings(visual);
     Engine.SetPlaySettings(s);
     Engine.SetSourceSpins(Source);
     if (Threads > 1) Engine.RunOnWorkers(Threads, 9, 2);
@@ -497,10 +473,7 @@ TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
     TFakeView view;
     auto owned = std::make_unique<TCountedEngine>(freed);
     TCountedEngine *engine = owned.get();
-    engine->SetMode(mcmTest);
-    engine->SetVisualizator(&view);
-    engine->SetPlaySettings(Small(150, 2, 5, true, 0, 60, 3, 4));
-    engine->SetSourceSpins(Source);
+    SetUpEngine(*engine, mcmTest, view, Small(150, 2, 5, true, 0, 60, 3, 4), Source);
     if (c.Threads > 1) engine->RunOnWorkers(c.Threads, 16, 2);
     SetRandSeed(8);
     if (!c.DuringSearch) {

@@ -12,6 +12,8 @@
 #include "GridModelView.h"
 #include "HistorySpins.h"
 #include "ProgramFolder.h"
+#include "ScopedOverride.h"
+#include "SettingsFixtures.h"
 
 using namespace Rovcore;
 
@@ -80,10 +82,7 @@ TEST(ZelkorPlay, HeadlessPlayFromHistoryToTheEnd) {
       file.write(spins);
     }
     const QString text = c.ManualText;
-    struct TRestore {
-      TManualHistoryText Previous;
-      ~TRestore() { SetManualHistoryTextProvider(Previous); }
-    } restore{SetManualHistoryTextProvider([text] { return text; })};
+    const TScopedOverride manual(&SetManualHistoryTextProvider, [text] { return text; });
 
     TPlaySettings play;
     play.TablesCnt = 100;
@@ -103,7 +102,7 @@ TEST(ZelkorPlay, HeadlessPlayFromHistoryToTheEnd) {
     TZelkorCalc engine;
     engine.SetMode(mcmPlay);
     engine.SetVisualizator(&view);
-    engine.SetVisualSettings(visual);
+    view.SetVisualSettings(visual);
     engine.SetPlaySettings(play);
     SetRandSeed(2013);
     engine.Start();
@@ -173,12 +172,7 @@ TEST(ZelkorPlay, HeadlessPlayFromHistoryToTheEnd) {
 // inside a yield): both reach every table, in the order given, and the grid
 // shows what giving them one after the other shows.
 TEST(ZelkorPlay, ASpinGivenWhileTheLastIsAppliedFollowsIt) {
-  TPlaySettings play;
-  play.TablesCnt = 100;
-  play.HistSpinsVirtual = 10;
-  play.HistSpinsReal = 0;
-  play.ForecastTablesCnt = 2;
-  play.ForecastCellsCnt = 50;
+  const TPlaySettings play = PlaySettingsOf(100, 10, 0, 2, 50);
   TVisualSettings visual;
   visual.FTRowHeight = 20;
   visual.FTForecastFontSize = 12;
@@ -189,7 +183,7 @@ TEST(ZelkorPlay, ASpinGivenWhileTheLastIsAppliedFollowsIt) {
   auto begin = [&](TPlay &P) {
     P.Engine.SetMode(mcmPlay);
     P.Engine.SetVisualizator(&P.View);
-    P.Engine.SetVisualSettings(visual);
+    P.View.SetVisualSettings(visual);
     P.Engine.SetPlaySettings(play);
     SetRandSeed(77);
     P.Engine.Start();

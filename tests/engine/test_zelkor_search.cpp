@@ -7,6 +7,7 @@
 
 #include "EngineTestSupport.h"
 #include "NumberFormat.h"
+#include "SettingsFixtures.h"
 #include "Strings.h"
 
 using namespace Rovcore;
@@ -15,13 +16,7 @@ namespace {
 
 TPlaySettings Settings(int32_t Tables, int32_t Forecast, int32_t Cells, int32_t Virtual = 6,
                        int32_t Real = 4) {
-  TPlaySettings s;
-  s.TablesCnt = Tables;
-  s.ForecastTablesCnt = Forecast;
-  s.ForecastCellsCnt = Cells;
-  s.HistSpinsVirtual = Virtual;
-  s.HistSpinsReal = Real;
-  return s;
+  return PlaySettingsOf(Tables, Virtual, Real, Forecast, Cells);
 }
 
 const std::vector<uint8_t> Source = {4, 8, 15, 16, 23, 36, 0, 21};
@@ -33,8 +28,17 @@ int64_t YieldsPerAttempt(const TPlaySettings &S) {
          (S.TablesCnt - S.ForecastTablesCnt);
 }
 
+// A progress report as the fake view logs it.
 QString Progress(int64_t Minutes, int64_t Attempts) {
-  return Format(untStrings::rsWaitingProgress, {Minutes, Attempts});
+  return QStringLiteral("progress %1 %2").arg(Minutes).arg(Attempts);
+}
+
+// The view's log without progress reports, which depend on the clock.
+QStringList Calls(const TFakeView &View) {
+  QStringList result;
+  for (const QString &line : View.Log)
+    if (!line.startsWith(QStringLiteral("progress "))) result << line;
+  return result;
 }
 
 }  // namespace
@@ -61,7 +65,7 @@ TEST(ZelkorSearch, AnEngineCreatedDuringASearchStopsIt) {
   TTestZelkorCalc engine;
   TFakeView view;
   engine.SetMode(mcmTest);
-  engine.SetVisualizator(&view);
+  SetFakeView(engine, &view);
   engine.SetPlaySettings(Settings(100, 1, 38));  // cannot succeed
   TYieldScript script;
   script.ActAt = 500;
@@ -247,7 +251,7 @@ TEST(ZelkorSearch, AStopDuringTheReplayKeepsTheIdentityAndReportsNothing) {
     TTestZelkorCalc engine;
     TFakeView view;
     engine.SetMode(mode);
-    engine.SetVisualizator(&view);
+    SetFakeView(engine, &view);
     engine.SetPlaySettings(Settings(100, 3, 1));  // the first ranking would succeed
     engine.SetSourceSpins(Source);
     TYieldScript script;
@@ -284,13 +288,13 @@ TEST(ZelkorSearch, AnImpossibleSearchReportsProgressByTheClockUntilStopped) {
   };
   ASSERT_EQ((32 * unit) * 24 * 60, 22.5);
   ASSERT_EQ((96 * unit) * 24 * 60, 67.5);
-  const QStringList expected = {Progress(0, 1), Progress(22, 3), Progress(68, 4)};
+  const QStringList expected = {Progress(0, 1), Progress(22, 3), Progress(68, 4)};  // minutes, attempts
 
   for (TZelkorCalcMode mode : {mcmPlay, mcmTest}) {
     TTestZelkorCalc engine;
     TFakeView view;
     engine.SetMode(mode);
-    engine.SetVisualizator(&view);
+    SetFakeView(engine, &view);
     const TPlaySettings s = Settings(100, 1, 38);
     engine.SetPlaySettings(s);
     size_t read = 0;
@@ -303,15 +307,8 @@ TEST(ZelkorSearch, AnImpossibleSearchReportsProgressByTheClockUntilStopped) {
 
     EXPECT_EQ(engine.AttemptCount(), 6);
     EXPECT_EQ(read, 7u);
-    QStringList reports;
-    for (const QString &line : view.Log) {
-      if (mode == mcmPlay && line.startsWith(QStringLiteral("cell 0,2: "))) reports << line.mid(10);
-      if (mode == mcmTest && line.startsWith(QStringLiteral("status: "))) reports << line.mid(8);
-    }
-    QStringList wanted = expected;
-    if (mode == mcmTest)
-      for (QString &w : wanted) w = untStrings::rsWaitingForecast + QStringLiteral(" ") + w;
-    EXPECT_EQ(reports, wanted) << int(mode);
+    // Each mode's view gets the same counts.
+    EXPECT_EQ(view.Log.filter(QStringLiteral("progress ")), expected) << int(mode);
     EXPECT_FALSE(view.Log.contains(QStringLiteral("ShowHPpanel")));
     EXPECT_EQ(view.Posts, 0);
   }
@@ -326,28 +323,19 @@ TEST(ZelkorSearch, RoundHalfEven) {
 TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
   TTestZelkorCalc engine;
   TFakeView view;
-  engine.SetMode(mcmPlay);
-  engine.SetVisualizator(&view);
-  engine.SetPlaySettings(Settings(100, 3, 60));
-  engine.SetSourceSpins(Source);
+  SetUpEngine(engine, mcmPlay, view, Settings(100, 3, 60), Source);
   SetRandSeed(3);
   engine.Start();
   EXPECT_TRUE(engine.IsRunning());  // the play is on
   EXPECT_FALSE(engine.IsSearching());
-  // The calls besides the lines and cells written (their texts are checked with the grid model).
-  auto calls = [&view] {
-    QStringList result;
-    for (const QString &line : view.Log)
-      if (!line.startsWith(QStringLiteral("history: ")) && !line.startsWith(QStringLiteral("cell ")))
-        result << line;
-    return result;
-  };
-  EXPECT_EQ(calls(), QStringList({QStringLiteral("BindTableMenu"), QStringLiteral("LastSpin 10"),
-                                  QStringLiteral("ShowHPpanel")}));
-  EXPECT_EQ(view.Log.filter(QStringLiteral("history: ")).size(), 10);
+  // What the view was given (drawn as the grid model's tests check).
+  EXPECT_EQ(Calls(view), QStringList({QStringLiteral("BindTableMenu"), QStringLiteral("history 10"),
+                                      QStringLiteral("forecast"), QStringLiteral("ShowHPpanel")}));
+  EXPECT_EQ(view.LastSpin, 10);
+  ASSERT_EQ(view.Forecast.Tables.size(), 3u);
+  EXPECT_FALSE(view.Forecast.PlayIsOver);
   EXPECT_EQ(engine.HiddenTables(), std::vector<bool>(3, false));
-  view.CurrentRow = 2;
-  view.HideTable();
+  view.HideTable(1);  // the grid's row 2
   EXPECT_EQ(engine.HiddenTables(), std::vector<bool>({false, true, false}));
   view.ShowTables();
   EXPECT_EQ(engine.HiddenTables(), std::vector<bool>(3, false));
@@ -357,18 +345,15 @@ TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
   view.Log.clear();
   engine.Reload();
   EXPECT_TRUE(engine.IsReloading());
-  EXPECT_EQ(calls(), QStringList({QStringLiteral("PrepareGrid"), QStringLiteral("ClearHistoryList"),
-                                  QStringLiteral("HideHPpanel"), QStringLiteral("BindTableMenu"),
-                                  QStringLiteral("LastSpin 10"), QStringLiteral("ShowHPpanel")}));
+  EXPECT_EQ(Calls(view), QStringList({QStringLiteral("ShowWaiting"), QStringLiteral("BindTableMenu"),
+                                      QStringLiteral("history 10"), QStringLiteral("forecast"),
+                                      QStringLiteral("ShowHPpanel")}));
 }
 
 TEST(ZelkorSearch, TestModePostsEachForecast) {
   TTestZelkorCalc engine;
   TFakeView view;
-  engine.SetMode(mcmTest);
-  engine.SetVisualizator(&view);
-  engine.SetPlaySettings(Settings(100, 2, 60));
-  engine.SetSourceSpins(Source);
+  SetUpEngine(engine, mcmTest, view, Settings(100, 2, 60), Source);
   SetRandSeed(11);
   engine.Start();
   EXPECT_EQ(view.Log, QStringList({QStringLiteral("PostForecastReady")}));
@@ -404,7 +389,7 @@ TEST(ZelkorSearch, ARestartDuringASearchChangesNothing) {
   TTestZelkorCalc engine;
   TFakeView view;
   engine.SetMode(mcmPlay);
-  engine.SetVisualizator(&view);
+  SetFakeView(engine, &view);
   engine.SetPlaySettings(Settings(100, 1, 38));
   TYieldScript script;
   script.ActAt = 10;
@@ -415,7 +400,7 @@ TEST(ZelkorSearch, ARestartDuringASearchChangesNothing) {
   TYieldScope scope(script);
   engine.Start();
   EXPECT_FALSE(engine.IsReloading());
-  EXPECT_FALSE(view.Log.contains(QStringLiteral("PrepareGrid")));
+  EXPECT_FALSE(view.Log.contains(QStringLiteral("ShowWaiting")));
 }
 
 // A fixed-seed search at moderate settings, reduced to one number. A change that

@@ -9,20 +9,19 @@
 #include "History.h"
 #include "HistoryTestFolder.h"
 #include "ProgramFolder.h"
+#include "ScopedOverride.h"
 
 namespace {
 
 // Sets the history clock for one test.
 class TFixedClock {
  public:
-  explicit TFixedClock(const QDateTime &Time)
-      : FPrevious(SetHistoryClock([this] { return FTime; })), FTime(Time) {}
-  ~TFixedClock() { SetHistoryClock(std::move(FPrevious)); }
+  explicit TFixedClock(const QDateTime &Time) : FTime(Time) {}
   void Set(const QDateTime &Time) { FTime = Time; }
 
  private:
-  THistoryClock FPrevious;
   QDateTime FTime;
+  const TScopedOverride FOverride{&SetHistoryClock, [this] { return FTime; }};
 };
 
 QDateTime Local(int Y, int Mo, int D, int H, int Mi, int S) {

@@ -8,6 +8,7 @@
 #include "HistoryManager.h"
 #include "HistorySpins.h"
 #include "HistoryTestFolder.h"
+#include "ScopedOverride.h"
 #include "Strings.h"
 
 namespace {
@@ -49,11 +50,10 @@ QString SpinList(const std::vector<uint8_t> &Spins, size_t From) {
 
 class HistoryManagerTest : public HistoryTestFolder {
  protected:
-  ~HistoryManagerTest() override {
-    SetCommentReader({});
-    Rovcore::SetAtomicFileSinkHook({});
-    SetManualHistoryTextProvider({});
-  }
+  // The stand-ins a test installs go at its end.
+  const TScopedOverride FCommentReader{&SetCommentReader, {}};
+  const TScopedOverride FAtomicFileSink{&Rovcore::SetAtomicFileSinkHook, {}};
+  const TScopedOverride FManualText{&SetManualHistoryTextProvider, {}};
 
   // Reloads and chooses the listed Name; returns the error text.
   QString ChooseName(THistoryManager &M, const QString &Name) {

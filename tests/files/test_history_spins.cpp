@@ -8,6 +8,7 @@
 
 #include "HistorySpins.h"
 #include "HistoryTestFolder.h"
+#include "ScopedOverride.h"
 #include "Strings.h"
 
 namespace {
@@ -26,13 +27,11 @@ THistory Load(int32_t Count, const QString &Source) {
 // The manual text for one test.
 class TManualText {
  public:
-  TManualText() : FPrevious(SetManualHistoryTextProvider([this] { return FText; })) {}
-  ~TManualText() { SetManualHistoryTextProvider(std::move(FPrevious)); }
   void Set(const QString &Text) { FText = Text; }
 
  private:
-  TManualHistoryText FPrevious;
   QString FText;
+  const TScopedOverride FOverride{&SetManualHistoryTextProvider, [this] { return FText; }};
 };
 
 // A readable, random-access device whose reads fail once they would deliver more
@@ -67,16 +66,15 @@ class TFailingReader : public QIODevice {
 class TInjectedReader {
  public:
   TInjectedReader(const QString &FailingName, qint64 FailAfter)
-      : FPrevious(SetHistoryReader([=](const QString &Path) -> std::unique_ptr<QIODevice> {
+      : FOverride(&SetHistoryReader, [=](const QString &Path) -> std::unique_ptr<QIODevice> {
           if (!Path.endsWith(FailingName)) return OpenHistoryFile(Path);
           QFile file(Path);
           if (!file.open(QIODevice::ReadOnly)) return nullptr;
           return std::make_unique<TFailingReader>(file.readAll(), FailAfter);
-        })) {}
-  ~TInjectedReader() { SetHistoryReader(std::move(FPrevious)); }
+        }) {}
 
  private:
-  THistoryReader FPrevious;
+  const TScopedOverride FOverride;
 };
 
 THistory Range(int From, int To) {  // From..To inclusive, as spins (mod 37)
@@ -125,9 +123,8 @@ TEST(ManualHistory, TokensArePairedFromTheRight) {
 }
 
 TEST(ManualHistory, WithoutProviderTheTextIsEmpty) {
-  const TManualHistoryText previous = SetManualHistoryTextProvider({});
+  const TScopedOverride none(&SetManualHistoryTextProvider, {});
   EXPECT_EQ(Load(10, Manual), THistory{});
-  SetManualHistoryTextProvider(previous);
 }
 
 using HistorySpins = HistoryTestFolder;

@@ -20,6 +20,7 @@
 #include "PlayTestSupport.h"
 #include "ProcessRandom.h"
 #include "ProgramFolder.h"
+#include "SettingsFixtures.h"
 #include "Strings.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
@@ -135,15 +136,7 @@ class TableFinderTest : public ::testing::Test {
 
   // Small tables whose first search succeeds in its first attempt or so, and whose
   // play lasts well over a hundred spins.
-  static TPlaySettings Easy() {
-    TPlaySettings s;
-    s.TablesCnt = 100;
-    s.HistSpinsVirtual = 40;
-    s.HistSpinsReal = 0;
-    s.ForecastTablesCnt = 3;
-    s.ForecastCellsCnt = 20;
-    return s;
-  }
+  static TPlaySettings Easy() { return PlaySettingsOf(100, 40, 0, 3, 20); }
   // A search that can never succeed: it runs until play is stopped.
   static TPlaySettings Endless() {
     TPlaySettings s = Easy();

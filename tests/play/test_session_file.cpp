@@ -14,6 +14,7 @@
 #include "History.h"
 #include "HistorySpins.h"
 #include "ProgramFolder.h"
+#include "ScopedOverride.h"
 #include "SessionHistFile.h"
 #include "Strings.h"
 
@@ -22,20 +23,19 @@ namespace {
 class TFailAfter {
  public:
   explicit TFailAfter(qint64 Limit)
-      : FPrevious(SetSessionFileSinkHook(
-            [Limit](QIODevice *File) { return std::make_unique<TFailDevice>(File, Limit); })) {}
-  ~TFailAfter() { SetSessionFileSinkHook(std::move(FPrevious)); }
+      : FOverride(&SetSessionFileSinkHook,
+                  [Limit](QIODevice *File) { return std::make_unique<TFailDevice>(File, Limit); }) {}
 
  private:
-  TSessionFileSinkHook FPrevious;
+  const TScopedOverride FOverride;
 };
 
 class SessionFileTest : public ::testing::Test {
  protected:
-  SessionFileTest() : FFolder(FTemp.path()) {
-    SetHistoryClock([] { return QDateTime(QDate(2013, 2, 3), QTime(14, 5, 9)); });
-  }
-  ~SessionFileTest() override { SetHistoryClock({}); }
+  SessionFileTest() : FFolder(FTemp.path()) {}
+  // Tests set the clock again; whatever they set goes at their end.
+  const TScopedOverride FClock{&SetHistoryClock,
+                               [] { return QDateTime(QDate(2013, 2, 3), QTime(14, 5, 9)); }};
 
   QString History() const { return FTemp.path() + QStringLiteral("/history/"); }
   void MakeHistoryFolder() const { ASSERT_TRUE(QDir().mkpath(History())); }

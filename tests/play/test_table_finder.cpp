@@ -73,7 +73,7 @@ TEST_F(TableFinderTest, ANewFrameWaitsWithThreeTexts) {
   EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
   EXPECT_FALSE(frame.bsSkinPanel1->isVisible());
   EXPECT_EQ(frame.ZelkorCalc()->Mode(), mcmPlay);
-  EXPECT_EQ(frame.ZelkorCalc()->Visualizator(), &frame);
+  EXPECT_EQ(frame.ZelkorCalc()->Visualizator(), &frame.Presenter());
   EXPECT_FALSE(frame.HistFile().IsOpen());
   EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
@@ -93,7 +93,7 @@ TEST_F(TableFinderTest, MenusFollowTheGridAndTheBuffer) {
   };
   const TState states[] = {
       {"forecast", [] {}, true},
-      {"waiting", [&] { frame.PrepareGrid(); }, false},
+      {"waiting", [&] { frame.Presenter().PrepareGrid(); }, false},
       {"over", [&] { PlayToTheEnd(frame); }, false},
   };
   for (const TState &s : states) {
@@ -272,7 +272,7 @@ TEST_F(TableFinderTest, GridLookByStyle) {
     v.FTStyle = c.Style;
     form.frameTableFinder1->SetVisualSettings(v);
     EXPECT_EQ(form.frameTableFinder1->sgForecast->Look(), c.Look) << c.Style;
-    EXPECT_EQ(form.frameTableFinder1->ZelkorCalc()->VisualSettings(), v);
+    EXPECT_EQ(form.frameTableFinder1->Presenter().VisualSettings(), v);
     EXPECT_EQ(form.frameTableFinder1->VisualSettings(), v);
   }
   Qt::Alignment h, v;

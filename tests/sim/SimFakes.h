@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "CustomBetSystem.h"
-#include "GridModelView.h"
 #include "PostedMessage.h"
+#include "SettingsFixtures.h"
 #include "Simulation.h"
+#include "SimulatorText.h"
+#include "ZelkorView.h"
 
 // Stakes by spin index; answers cactRestartForecast at the listed spins.
 class TScriptedBetSystem : public TCustomBetSystem {
@@ -54,7 +56,7 @@ class TScriptedBetSystem : public TCustomBetSystem {
   void LoadSettingsFromIni(TIniFile *) override {}
 };
 
-class TFakeSimHost : public ISimulationHost, public TGridModelView {
+class TFakeSimHost : public ISimulationHost, public IZelkorTestView {
  public:
   TSimulation *Run = nullptr;
   TManualPoster Queue;
@@ -79,11 +81,7 @@ class TFakeSimHost : public ISimulationHost, public TGridModelView {
   std::function<void()> DuringCheck;
 
   TFakeSimHost() {
-    Play.TablesCnt = 100;
-    Play.HistSpinsVirtual = 10;
-    Play.HistSpinsReal = 0;
-    Play.ForecastTablesCnt = 20;
-    Play.ForecastCellsCnt = 1;
+    Play = SimulationPlaySettings();
     Test.SeriesLength = 1000;
   }
 
@@ -130,10 +128,14 @@ class TFakeSimHost : public ISimulationHost, public TGridModelView {
   }
   void AddRandomGraphPoint(int32_t I, double V) override { RandomLines[size_t(I)].push_back(V); }
   void SetRandomGraphTitle(int32_t I, const QString &T) override { RandomTitles[size_t(I)] = T; }
-  IZelkorView *EngineView() override { return this; }
+  IZelkorTestView *EngineView() override { return this; }
   TPlaySettings GetPlaySettings() override { return Play; }
   TCustomBetSystem *BetSystem() override { return &Bets; }
 
+  // IZelkorTestView, as the simulator window: the progress into the status line.
+  void ShowProgress(int64_t Minutes, int64_t Arrays) override {
+    SetStatusInfo(SearchProgressText(Minutes, Arrays));
+  }
   void PostForecastReady() override {
     ++Posted;
     Queue.Post([this] {

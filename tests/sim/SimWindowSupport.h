@@ -20,6 +20,7 @@
 #include "NumEdit.h"
 #include "PostedMessage.h"
 #include "ResultsModel.h"
+#include "SettingsFixtures.h"
 #include "SettingsSource.h"
 #include "SimFakes.h"
 #include "Simulation.h"
@@ -54,11 +55,7 @@ class TSettingsStandIn : public ISettingsSource {
 
   TSettingsStandIn() {
     // Small and fast engine settings.
-    Play.TablesCnt = 100;
-    Play.HistSpinsVirtual = 10;
-    Play.HistSpinsReal = 0;
-    Play.ForecastTablesCnt = 20;
-    Play.ForecastCellsCnt = 1;
+    Play = SimulationPlaySettings();
     View.SpinsInTest = 1000;
     View.SpinsInTestCaption = QStringLiteral("  Spins in test (min=1, max=1 000 000)");
     View.BetSystem = QStringLiteral("Scripted");

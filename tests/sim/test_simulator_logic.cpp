@@ -86,6 +86,14 @@ TEST(SimulatorText, StateEnables) {
   for (const Case &c : cases) EXPECT_EQ(SimulatorEnables(c.state, c.held), c.e) << int(c.state) << c.held;
 }
 
+// The status line while the engine searches.
+TEST(SimulatorText, SearchProgressText) {
+  EXPECT_EQ(
+      SearchProgressText(68, 4),
+      QStringLiteral("Waiting for the forecast... <P align=\"center\"><FONT face=\"Arial\" size=\"8\" "
+                     "color=\"#515688\">Waiting time 68 minutes, 4 arrays of tables generated</FONT></P>"));
+}
+
 TEST(ResultsPager, EnablesAndGoTo) {
   struct Case {
     int32_t cur, total;

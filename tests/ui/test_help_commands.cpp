@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HelpCommands.h"
+#include "ScopedOverride.h"
 
 using namespace HelpCommands;
 
@@ -64,7 +65,7 @@ TEST(HelpCommands, NullTextAddressReadsAsEmpty) {
 
 TEST(HelpCommands, ShellOpenChecksTheFileBeforeTheDesktop) {
   std::vector<QString> opened;
-  auto previous = SetLocalFileOpener([&](const QString &f) {
+  const TScopedOverride opener(&SetLocalFileOpener, [&](const QString &f) {
     opened.push_back(f);
     return true;
   });
@@ -86,5 +87,4 @@ TEST(HelpCommands, ShellOpenChecksTheFileBeforeTheDesktop) {
 
   SetLocalFileOpener([](const QString &) { return false; });
   EXPECT_THROW(ShellOpen(odd), EHelpOpenError);
-  SetLocalFileOpener(previous);
 }

@@ -14,6 +14,7 @@
 #include "GroupPanel.h"
 #include "NumEdit.h"
 #include "RadioGroup.h"
+#include "SettingsFixtures.h"
 #include "Strings.h"
 #include "UiTestSupport.h"
 #include "frmMain.h"
@@ -150,18 +151,7 @@ TEST_F(SettingsPages, ProtectionPercentageFollowsTheTrackBar) {
 // The pages and ClampPlaySettings/ClampVisualSettings make the same of any record.
 TEST_F(SettingsPages, SetThenGetGivesTheClampedRecord) {
   auto ps = [](int32_t tables, int32_t virt, int32_t real, int32_t prot, bool add, int32_t ftc, int32_t fcc,
-               int32_t sort) {
-    TPlaySettings s;
-    s.TablesCnt = tables;
-    s.HistSpinsVirtual = virt;
-    s.HistSpinsReal = real;
-    s.Protection = prot;
-    s.AdditionalProtect = add;
-    s.ForecastTablesCnt = ftc;
-    s.ForecastCellsCnt = fcc;
-    s.Sorting = sort;
-    return s;
-  };
+               int32_t sort) { return PlaySettingsOf(tables, virt, real, ftc, fcc, prot, add, sort); };
   const TPlaySettings plays[] = {
       ps(50, 310, 10, 0, true, 500, 20, 0),        // 50 and 500 reach the engine as 100 and 100
       ps(300000, 2500, 2500, -3, false, 0, 0, 3),  //

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "SettingsFields.h"
+#include "SettingsFixtures.h"
 #include "SettingsRecords.h"
 
 TEST(SettingsRecords, Defaults) {
@@ -30,18 +31,9 @@ TEST(SettingsRecords, ClampTable) {
     int32_t curReal;
     TPlaySettings out;
   };
+  // The record's own AdditionalProtect (true) stays.
   auto ps = [](int32_t tables, int32_t virt, int32_t real, int32_t prot, int32_t ftc, int32_t fcc,
-               int32_t sort) {
-    TPlaySettings s;
-    s.TablesCnt = tables;
-    s.HistSpinsVirtual = virt;
-    s.HistSpinsReal = real;
-    s.Protection = prot;
-    s.ForecastTablesCnt = ftc;
-    s.ForecastCellsCnt = fcc;
-    s.Sorting = sort;
-    return s;
-  };
+               int32_t sort) { return PlaySettingsOf(tables, virt, real, ftc, fcc, prot, true, sort); };
   const Case cases[] = {
       {ps(50, 310, 10, 0, 500, 20, 0), 10, ps(100, 310, 10, 0, 100, 20, 0)},
       {ps(300000, 310, 10, -1, 0, 0, 3), 10, ps(200000, 310, 10, 0, 1, 1, 2)},

@@ -14,9 +14,13 @@
 
 #include "PlainZelkor.h"
 #include "ProcessRandom.h"
+#include "ScopedOverride.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
 #include "ZelkorView.h"
+
+// The real spins that most engine tests' first searches read.
+inline const std::vector<uint8_t> SourceSpins = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString &Text, std::ostream *Out) { *Out << '"' << Text.toStdString() << '"'; }
@@ -42,10 +46,8 @@ class TTestZelkorCalc : public TZelkorCalc {
   using TZelkorCalc::ApplySpin;
   using TZelkorCalc::Attempt;
   using TZelkorCalc::BuildForecast;
-  using TZelkorCalc::DrawForecastTable;
   using TZelkorCalc::FDraws;
   using TZelkorCalc::FHiddenTables;
-  using TZelkorCalc::FillHistoryList;
   using TZelkorCalc::FTableIndex;
   using TZelkorCalc::FTableKeys;
   using TZelkorCalc::FUnplayedCount;
@@ -55,6 +57,8 @@ class TTestZelkorCalc : public TZelkorCalc {
   using TZelkorCalc::MergeManualSpins;
   using TZelkorCalc::Prepare;
   using TZelkorCalc::ReplayHistory;
+  using TZelkorCalc::ReportForecast;
+  using TZelkorCalc::ReportHistory;
   using TZelkorCalc::ResetTables;
   using TZelkorCalc::ShowTablesClick;
   using TZelkorCalc::SortTables;
@@ -86,59 +90,59 @@ class TTestZelkorCalc : public TZelkorCalc {
   void SetManualSpins(const THistory &Spins) { FManualSpins = Spins; }
 };
 
-// Records what the engine asks of its view.
-class TFakeView : public IZelkorView {
+// Records what the engine reports to its view, in either mode.
+class TFakeView : public IZelkorView, public IZelkorTestView {
  public:
   QStringList Log;  // one line per call, in order
-  QString StatusInfo;
-  std::map<std::pair<int, int>, QString> Cells;
+  // The last progress report, forecast and history.
+  int64_t Minutes = -1, Arrays = -1;
+  TForecastRecord Forecast;
   int32_t LastSpin = -1;
-  int32_t CurrentRow = 1;
   int32_t Posts = 0;
-  std::function<void()> HideTable, ShowTables;
+  std::function<void(int32_t)> HideTable;
+  std::function<void()> ShowTables;
 
-  void SetForecastCell(int32_t Col, int32_t Row, const QString &Html) override {
-    Cells[{Col, Row}] = Html;
-    Log << QStringLiteral("cell %1,%2: %3").arg(Col).arg(Row).arg(Html);
+  void ShowProgress(int64_t M, int64_t A) override {
+    Minutes = M;
+    Arrays = A;
+    Log << QStringLiteral("progress %1 %2").arg(M).arg(A);
   }
-  void SetForecastCellFontSize(int32_t, int32_t, int32_t) override {}
-  int32_t ForecastColCount() const override { return 1; }
-  void SetForecastColCount(int32_t) override {}
-  int32_t ForecastRowCount() const override { return 1; }
-  void SetForecastRowCount(int32_t) override {}
-  int32_t ForecastColWidth(int32_t) const override { return 0; }
-  void SetForecastColWidth(int32_t, int32_t) override {}
-  void SetForecastDefaultColWidth(int32_t) override {}
-  void SetForecastDefaultRowHeight(int32_t) override {}
-  void SetForecastFixedRows(int32_t) override {}
-  void SetForecastRowHeight(int32_t, int32_t) override {}
-  void ClearForecastGrid() override {}
-  int32_t ForecastCurrentRow() const override { return CurrentRow; }
-  int32_t ForecastGridWidth() const override { return 0; }
-  void PrepareGrid() override { Log << QStringLiteral("PrepareGrid"); }
-  void AddHistoryLine(const QString &Html) override { Log << QStringLiteral("history: ") + Html; }
-  void ClearHistoryList() override { Log << QStringLiteral("ClearHistoryList"); }
-  void SetLastSpin(int32_t Value) override {
-    LastSpin = Value;
-    Log << QStringLiteral("LastSpin %1").arg(Value);
+  void ShowWaiting() override { Log << QStringLiteral("ShowWaiting"); }
+  void ShowHistory(const THistory &History) override {
+    LastSpin = int32_t(History.size());
+    Log << QStringLiteral("history %1").arg(History.size());
   }
-  void DisableRouletteTable() override { Log << QStringLiteral("DisableRouletteTable"); }
-  void HideHPpanel() override { Log << QStringLiteral("HideHPpanel"); }
+  void ShowForecast(const TForecastRecord &F) override {
+    Forecast = F;
+    Log << QStringLiteral("forecast");
+  }
   void ShowHPpanel() override { Log << QStringLiteral("ShowHPpanel"); }
-  void BindTableMenu(std::function<void()> Hide, std::function<void()> Show) override {
+  void BindTableMenu(std::function<void(int32_t)> Hide, std::function<void()> Show) override {
     HideTable = std::move(Hide);
     ShowTables = std::move(Show);
     Log << QStringLiteral("BindTableMenu");
-  }
-  void SetStatusInfo(const QString &Html) override {
-    StatusInfo = Html;
-    Log << QStringLiteral("status: ") + Html;
   }
   void PostForecastReady() override {
     ++Posts;
     Log << QStringLiteral("PostForecastReady");
   }
 };
+
+// The fake as the view of both modes.
+inline void SetFakeView(TZelkorCalc &Engine, TFakeView *View) {
+  Engine.SetVisualizator(View);
+  Engine.SetTestVisualizator(View);
+}
+
+// The usual set-up: the mode, the fake as the view, the settings and the spins
+// that a first search reads as real ones.
+inline void SetUpEngine(TTestZelkorCalc &Engine, TZelkorCalcMode Mode, TFakeView &View,
+                        const TPlaySettings &Settings, std::vector<uint8_t> SourceSpins) {
+  Engine.SetMode(Mode);
+  SetFakeView(Engine, &View);
+  Engine.SetPlaySettings(Settings);
+  Engine.SetSourceSpins(std::move(SourceSpins));
+}
 
 // Counts yields and runs an action at a chosen one (numbered from 1).
 struct TYieldScript {
@@ -153,10 +157,9 @@ struct TYieldScript {
 };
 
 // Installs a script for the life of the object.
-class TYieldScope {
+class TYieldScope : TYieldOverride {
  public:
-  explicit TYieldScope(TYieldScript &Script) { Rovcore::SetYieldHook(&TYieldScript::Hook, &Script); }
-  ~TYieldScope() { Rovcore::ResetYieldHook(); }
+  explicit TYieldScope(TYieldScript &Script) : TYieldOverride(&TYieldScript::Hook, &Script) {}
 };
 
 // Counts yields and runs the planned action at each chosen one (numbered from 1).
@@ -171,10 +174,9 @@ struct TYieldPlan {
   }
 };
 
-class TYieldPlanScope {
+class TYieldPlanScope : TYieldOverride {
  public:
-  explicit TYieldPlanScope(TYieldPlan &Plan) { Rovcore::SetYieldHook(&TYieldPlan::Hook, &Plan); }
-  ~TYieldPlanScope() { Rovcore::ResetYieldHook(); }
+  explicit TYieldPlanScope(TYieldPlan &Plan) : TYieldOverride(&TYieldPlan::Hook, &Plan) {}
 };
 
 inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlainZelkor &P) {
@@ -195,6 +197,29 @@ inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlain
       return testing::AssertionFailure() << "assignment of table " << t << " differs";
   }
   return testing::AssertionSuccess();
+}
+
+// A search by the engine and one by the oracle, each from generator state Seed:
+// the oracle's succeeds and both end in the same state.
+inline testing::AssertionResult SearchLikeTheOracle(TTestZelkorCalc &E, TPlainZelkor &P, uint32_t Seed) {
+  Rovcore::SetRandSeed(Seed);
+  E.Start();
+  Rovcore::SetRandSeed(Seed);
+  if (!P.Search()) return testing::AssertionFailure() << "the oracle's search failed";
+  return SameState(E, P);
+}
+
+// One spin given to the engine and to the oracle, each from generator state
+// Seed: both leave the generator alike and end in the same state.
+inline testing::AssertionResult SpinLikeTheOracle(TTestZelkorCalc &E, TPlainZelkor &P, uint8_t Spin,
+                                                  uint32_t Seed) {
+  Rovcore::SetRandSeed(Seed);
+  E.AddManualSpin(Spin);
+  const uint32_t engineSeed = Rovcore::RandSeed();
+  Rovcore::SetRandSeed(Seed);
+  P.AddManualSpin(Spin);
+  if (engineSeed != Rovcore::RandSeed()) return testing::AssertionFailure() << "the generators differ";
+  return SameState(E, P);
 }
 
 // The plain engine does what the queue promises: the spin being applied ends,
@@ -253,12 +278,9 @@ struct TQueuedOracle {
 };
 
 // Runs Fn at every yield for the life of the object.
-class TYieldFn {
+class TYieldFn : TYieldOverride {
  public:
-  explicit TYieldFn(std::function<void()> Fn) : FFn(std::move(Fn)) { Rovcore::SetYieldHook(&Call, this); }
-  ~TYieldFn() { Rovcore::ResetYieldHook(); }
-  TYieldFn(const TYieldFn &) = delete;
-  TYieldFn &operator=(const TYieldFn &) = delete;
+  explicit TYieldFn(std::function<void()> Fn) : TYieldOverride(&Call, this), FFn(std::move(Fn)) {}
 
  private:
   static void Call(void *Context) { static_cast<TYieldFn *>(Context)->FFn(); }

@@ -1,8 +1,10 @@
-// What the engine makes of its ranked tables: the masks of test mode, the
-// forecast grid and the history list of play mode, and the grid's popup commands.
+// What the engine makes of its ranked tables and play mode's presenter draws: the
+// masks of test mode, the forecast grid and the history list of play mode, and
+// the grid's popup commands.
 
 #include "EngineTestSupport.h"
 #include "GridModelView.h"
+#include "SettingsFixtures.h"
 
 using namespace Rovcore;
 
@@ -41,7 +43,7 @@ class ForecastOutput : public ::testing::Test {
     engine.SetMode(Mode);
     engine.SetVisualizator(&view);
     engine.SetPlaySettings(s);
-    engine.SetVisualSettings(v);
+    view.SetVisualSettings(v);
     engine.SetSourceSpins({});
     view.Grid().SetControlWidth(300);
     engine.Prepare();
@@ -89,7 +91,7 @@ TEST_F(ForecastOutput, GridLayoutOfRowsWithFiveThreeAndNoNumbers) {
   engine.SetTableForecast(Ranked(0), {36, 1, 20, 5, 9}, 4);
   engine.SetTableForecast(Ranked(1), {3, 0, 2}, 0);
   engine.SetTableForecast(Ranked(2), {}, 12);
-  engine.DrawForecastTable();
+  engine.ReportForecast();
 
   ASSERT_EQ(Grid().RowCount(), 4);
   ASSERT_EQ(Grid().ColCount(), 8);
@@ -132,7 +134,7 @@ TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
   engine.SetTableForecast(Ranked(0), {4});
   engine.SetTableForecast(Ranked(1), {3, 0, 2});
   engine.SetTableForecast(Ranked(2), {7, 8});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   view.Grid().SetCurrentRow(2);
   view.ClickHideTable();
   EXPECT_EQ(engine.HiddenTables(), std::vector<bool>({false, true, false}));
@@ -142,7 +144,7 @@ TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
   // Only the hidden row has numbers left: not the end.
   engine.SetTableForecast(Ranked(0), {});
   engine.SetTableForecast(Ranked(2), {});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   EXPECT_EQ(Grid().ColCount(), 6);
   EXPECT_EQ(Grid().CellHtml(0, 2), NumberCell(32, 0));
   EXPECT_EQ(RowHeights(), std::vector<int32_t>({20, 15, 0, 15}));
@@ -158,7 +160,7 @@ TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
 TEST_F(ForecastOutput, HideActsOnlyOnForecastRows) {
   SetUpEngine(mcmPlay, 3);
   engine.SetTableForecast(Ranked(0), {4});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   // Such a click changes nothing, not even the grid.
   view.Grid().SetCellHtml(0, 0, QStringLiteral("untouched"));
   for (int32_t row : {0, -1, 4, 9}) {
@@ -180,7 +182,7 @@ TEST_F(ForecastOutput, TheLastCellPlayedEndsThePlay) {
   engine.SetTableForecast(Ranked(0), {});
   engine.SetTableForecast(Ranked(1), {17});
   engine.SetTableForecast(Ranked(2), {});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   // The end state's note stays visible even when its row was that of a hidden table.
   view.Grid().SetCurrentRow(1);
   view.ClickHideTable();
@@ -213,7 +215,7 @@ TEST_F(ForecastOutput, ChangedColumnWidthsAreKept) {
   SetUpEngine(mcmPlay, 2);
   engine.SetTableForecast(Ranked(0), {1, 2, 3, 4, 5});
   engine.SetTableForecast(Ranked(1), {6});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   ASSERT_EQ(Grid().ColCount(), 8);
   view.Grid().SetColWidth(0, 40);
   view.Grid().SetColWidth(3, 33);
@@ -221,16 +223,16 @@ TEST_F(ForecastOutput, ChangedColumnWidthsAreKept) {
   view.Grid().SetColWidth(5, 9);
   view.Grid().SetColWidth(6, 50);
   view.Grid().SetColWidth(7, 60);
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({40, 15, 15, 33, 44, 9, 50, 60}));
 
   engine.SetTableForecast(Ranked(0), {1, 2, 3, 4});
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({40, 15, 15, 33, 9, 50, 60}));
 
   // The waiting grid of a restart has one column: nothing is remembered from it.
   view.PrepareGrid();
-  engine.DrawForecastTable();
+  engine.ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({15, 15, 15, 15, 15, 28, 28}));
 }
 
@@ -238,12 +240,39 @@ TEST_F(ForecastOutput, HistoryListIsGreyNewestFirst) {
   SetUpEngine(mcmPlay, 1);
   engine.SetHistory({5, 0, 36}, 1);
   view.AddHistoryLine(QStringLiteral("kept"));
-  engine.FillHistoryList();
+  engine.ReportHistory();
   EXPECT_EQ(view.HistoryLines(), QStringList({QStringLiteral("kept"),
                                               QStringLiteral("<FONT color=\"#808080\">3: <B>36</B></FONT>"),
                                               QStringLiteral("<FONT color=\"#808080\">2: <B>0</B></FONT>"),
                                               QStringLiteral("<FONT color=\"#808080\">1: <B>5</B></FONT>")}));
   EXPECT_EQ(view.LastSpin(), 3);
+}
+
+// A progress report goes into the third line of the waiting grid.
+TEST(GridModelView, ProgressGoesIntoTheWaitingGrid) {
+  TGridModelView view;
+  view.Grid().SetControlWidth(200);
+  view.PrepareGrid();
+  view.ShowProgress(22, 3);
+  EXPECT_EQ(
+      view.Grid().CellHtml(0, 2),
+      QStringLiteral("<P align=\"center\"><FONT face=\"Arial\" size=\"8\" color=\"#515688\">Waiting time 22 "
+                     "minutes, 3 arrays of tables generated</FONT></P>"));
+  EXPECT_EQ(view.Grid().CellHtml(0, 0), QStringLiteral("Waiting for the forecast..."));
+}
+
+// A restart's waiting state: the waiting grid, an empty history list, the
+// picker's panel hidden.
+TEST(GridModelView, WaitingStateEmptiesTheListAndHidesThePanel) {
+  TGridModelView view;
+  view.Grid().SetControlWidth(200);
+  view.FillHistoryList({5, 0});
+  view.ShowHPpanel();
+  view.ShowWaiting();
+  EXPECT_EQ(view.HistoryLines(), QStringList());
+  EXPECT_FALSE(view.HPpanelVisible());
+  EXPECT_EQ(view.Grid().CellHtml(0, 0), QStringLiteral("Waiting for the forecast..."));
+  EXPECT_EQ(view.Grid().ColWidth(0), 195);
 }
 
 // The waiting grid that the view shows before a search.
@@ -341,12 +370,7 @@ TEST(ForecastGridModel, SizesAndCells) {
 // The popup commands bound at the start of a search draw nothing while it runs:
 // the waiting grid stays, and the ranking being built is never shown.
 TEST(ForecastOutputDuringSearch, PopupCommandsDrawNothing) {
-  TPlaySettings s;
-  s.TablesCnt = 100;
-  s.HistSpinsVirtual = 10;
-  s.HistSpinsReal = 0;
-  s.ForecastTablesCnt = 2;
-  s.ForecastCellsCnt = 50;
+  const TPlaySettings s = PlaySettingsOf(100, 10, 0, 2, 50);
   TTestZelkorCalc engine;
   TGridModelView view;
   view.PrepareGrid();

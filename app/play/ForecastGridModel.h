@@ -1,6 +1,6 @@
 #pragma once
 
-// The forecast grid of play mode as plain data: what the engine writes into it
+// The forecast grid of play mode as plain data: what the presenter draws into it
 // and what the grid widget shows. Cells are named (column, row), both from 0.
 // Sizes behave as in the string grid the layout was made for: a new default
 // column width or row height applies to every column or row, columns and rows
