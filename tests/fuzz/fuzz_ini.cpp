@@ -139,6 +139,14 @@ bool NameRefused(const QString &Section, const QString &Key, bool WithKey) {
          k.startsWith(QLatin1Char('#')) || k.startsWith(QLatin1Char('[')) || k.startsWith(QChar(0xFEFF));
 }
 
+// Names and values as UTF-8, a byte-order mark at the start included (which
+// QString::fromUtf8 would drop).
+QString Text(const std::string &Bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8,
+                      QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return utf8.decode(QByteArrayView(Bytes.data(), qsizetype(Bytes.size())));
+}
+
 // A name: mostly one the file already has (so that writes meet existing lines),
 // else one from the input.
 QString PickName(FuzzedDataProvider &In, const TRefFile &File, bool Section) {
@@ -148,7 +156,7 @@ QString PickName(FuzzedDataProvider &In, const TRefFile &File, bool Section) {
   if (!names.empty() && In.ConsumeBool())
     return names[In.ConsumeIntegralInRange<size_t>(0, names.size() - 1)]->Name;
   const std::string bytes = In.ConsumeRandomLengthString(40);
-  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+  return Text(bytes);
 }
 
 }  // namespace
@@ -176,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   const QString section = PickName(in, ref, true);
   const QString key = PickName(in, ref, false);
   const std::string valueBytes = in.ConsumeRandomLengthString(60);
-  const QString value = QString::fromUtf8(valueBytes.data(), qsizetype(valueBytes.size()));
+  const QString value = Text(valueBytes);
   const std::string detail = "op " + std::to_string(op) + " [" + Show(section) + "] " + Show(key) + " = " +
                              Show(value) + " on " + Hex(before);
 
