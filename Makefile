@@ -4,7 +4,7 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build run test test-sanitize bench clean
+.PHONY: deps build run test test-sanitize bench clean fuzz-build fuzz-smoke fuzz
 
 deps:
 	bash scripts/install-deps
@@ -29,5 +29,23 @@ test-sanitize: deps
 bench: build
 	$(BUILD)/bin/rovanta_bench
 
+# Property fuzzers (clang, libFuzzer, ASan, UBSan) in a build folder of their own:
+# fuzz-smoke runs each for about 30 seconds, all at once; `make fuzz SECONDS=N`
+# runs each for N seconds, FUZZ_JOBS at a time (0: all at once).
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 600
+FUZZ_JOBS ?= 0
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DROVANTA_FUZZ=ON \
+	  -DROVANTA_BUILD_TESTS=OFF -DROVANTA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target rovanta_fuzzers
+
+fuzz-smoke: fuzz-build
+	bash scripts/run-fuzzers $(FUZZ_BUILD) 30
+
+fuzz: fuzz-build
+	bash scripts/run-fuzzers $(FUZZ_BUILD) $(SECONDS) $(FUZZ_JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

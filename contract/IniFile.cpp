@@ -270,6 +270,8 @@ void Apply(TText &Text, const TOp &Op) {
   }
 }
 
+constexpr char16_t ByteOrderMark = 0xFEFF;
+
 bool HasLineBreak(const QString &Text) {
   return Text.contains(QLatin1Char('\r')) || Text.contains(QLatin1Char('\n'));
 }
@@ -356,14 +358,17 @@ void TIniFile::Apply(int Kind, const QString &Section, const QString &Ident, con
   TOp op{TOpKind(Kind), Section.trimmed(), Ident.trimmed(), Value};
   // Names must read back as the same names: no line breaks, no "]" in a
   // section, no "=" in a key, and no key that would read as a comment or a
-  // section header.
+  // section header. A key line that starts with a byte-order mark loses it when
+  // the line is read (a mark at the start of a text is no character), so such a
+  // key could never be found again. Blanks around names are not part of them on
+  // either side: " k " writes and reads the key "k".
   const bool needsIdent = op.Kind != opEraseSection;
   const bool badSection =
       op.Section.isEmpty() || HasLineBreak(op.Section) || op.Section.contains(QLatin1Char(']'));
   const bool badIdent =
       needsIdent && (op.Ident.isEmpty() || HasLineBreak(op.Ident) || op.Ident.contains(QLatin1Char('=')) ||
                      op.Ident.startsWith(QLatin1Char(';')) || op.Ident.startsWith(QLatin1Char('#')) ||
-                     op.Ident.startsWith(QLatin1Char('[')));
+                     op.Ident.startsWith(QLatin1Char('[')) || op.Ident.startsWith(QChar(ByteOrderMark)));
   if (badSection || badIdent)
     throw EIniValueError(
         FFileName, Rovcore::Format(QString::fromLatin1(Rovcore::rsIniBadName), {FFileName, Section, Ident}));

@@ -16,8 +16,10 @@
 //
 // Section and key names compare case-insensitively; blanks around names and
 // values are not part of them. Files are UTF-8 (a line that is not valid UTF-8
-// is read as Latin-1); a new file gets CRLF line ends, the form the settings
-// files have always had, which every INI reader accepts.
+// is read as Latin-1); a file that starts with a UTF-8 byte-order mark (as
+// Windows editors save them) is read after it and keeps it on save; a new file
+// gets CRLF line ends, the form the settings files have always had, which every
+// INI reader accepts.
 
 #include <QString>
 #include <QStringList>
@@ -70,8 +72,10 @@ class ROVCORE_EXPORT TIniFile {
   double ReadFloat(const QString &Section, const QString &Ident, double Default) const;
 
   // Writes raise Rovcore::EIniValueError for a line break in a value or a name
-  // that cannot be stored, and with auto-commit Rovcore::EFileWriteError when
-  // the save fails.
+  // that cannot be stored (empty, a line break, "]" in a section, "=" in a key,
+  // a key that starts with ";", "#", "[" or a byte-order mark), and with
+  // auto-commit Rovcore::EFileWriteError when the save fails. Names lose their
+  // outer blanks, on writes and reads alike.
   void WriteInteger(const QString &Section, const QString &Ident, int32_t Value);  // decimal
   void WriteBool(const QString &Section, const QString &Ident, bool Value);        // "1" / "0"
   void WriteString(const QString &Section, const QString &Ident, const QString &Value);

@@ -1,8 +1,10 @@
 #include "NumberFormat.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -96,17 +98,18 @@ QString Rovcore::FormatFixed2(double Value) {
   if (std::isinf(Value)) return Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
   const double magnitude = std::fabs(Value);
   // to_chars rounds the exact value correctly but sends exact halves to the even
-  // neighbour; the pattern wants them away from zero. An exact half at two
-  // decimals means magnitude x 200 is exactly an odd integer; fma tells whether
-  // the product is exact. Such values are dyadic (k/8), so they lie far below 2^50.
+  // neighbour; the pattern wants them away from zero. A double that is an exact
+  // half at two decimals ends in .125, .375, .625 or .875: it is an odd number of
+  // eighths, which needs a step of 1/8 or finer, so it lies below 2^50. Times 8
+  // is exact there.
   char buf[400];  // the largest double has 309 integer digits
   std::string_view text;
   std::string tie;
-  const double scaled = std::nearbyint(magnitude * 200.0);
-  if (scaled < 0x1p52 && std::fma(magnitude, 200.0, -scaled) == 0.0 && (uint64_t(scaled) & 1u)) {
-    const uint64_t cents = (uint64_t(scaled) + 1) / 2;
-    const uint64_t fraction = cents % 100;
-    tie = std::to_string(cents / 100) + '.' + char('0' + fraction / 10) + char('0' + fraction % 10);
+  const double eighths = magnitude * 8.0;
+  if (magnitude < 0x1p50 && eighths == std::floor(eighths) && (uint64_t(eighths) & 1u)) {
+    static constexpr const char *Up[4] = {".13", ".38", ".63", ".88"};  // 1/8, 3/8, 5/8, 7/8
+    const uint64_t n = uint64_t(eighths);
+    tie = std::to_string(n / 8) + Up[(n % 8) / 2];
     text = tie;
   } else {
     const auto result = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 2);
@@ -140,6 +143,23 @@ int HexDigit(QChar c) {
   if (u >= 'a' && u <= 'f') return u - 'a' + 10;
   if (u >= 'A' && u <= 'F') return u - 'A' + 10;
   return -1;
+}
+
+// Whether the digits of Plain from First on (the mantissa, up to an exponent),
+// of decimal order Order, are at most the largest double written with 15
+// significant digits.
+bool WithinLargestText(const std::string &Plain, size_t First, int64_t Order) {
+  constexpr int64_t LargestOrder = 308;
+  constexpr std::string_view LargestDigits = "179769313486232";
+  if (Order != LargestOrder) return Order < LargestOrder;
+  std::string digits;
+  for (size_t i = First; i < Plain.size() && Plain[i] != 'e'; ++i)
+    if (Plain[i] != '.') digits += Plain[i];
+  std::string largest(LargestDigits);
+  const size_t width = std::max(digits.size(), largest.size());
+  digits.resize(width, '0');
+  largest.resize(width, '0');
+  return digits <= largest;
 }
 
 }  // namespace
@@ -198,8 +218,14 @@ bool Rovcore::TryStrToFloat(const QString &Text, double &Value) {
     const size_t point = plain.find('.');
     const int64_t pointAt = int64_t(point == std::string::npos ? size_t(integerDigits) : point);
     const int64_t order = pointAt - int64_t(first) - (int64_t(first) > pointAt ? 0 : 1) + exponent;
-    if (order >= 0) return false;
-    parsed = 0.0;
+    if (order >= 0) {
+      // FloatToStr writes the largest double with 15 digits as
+      // 1.79769313486232E308, a little above it; such a text stands for it.
+      if (!WithinLargestText(plain, first, order)) return false;
+      parsed = std::numeric_limits<double>::max();
+    } else {
+      parsed = 0.0;
+    }
   } else if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) {
     return false;
   }

@@ -51,7 +51,9 @@ class ROVCORE_EXPORT EConvertError : public std::runtime_error {
 // most one process-wide decimal separator (at least one digit), and an optional
 // exponent "E"/"e" with optional sign and digits. No blanks, no thousands
 // separators; with "." as separator a comma is no decimal point. A value too large
-// for a double is refused; one too small reads as zero.
+// for a double is refused, except one up to 1.79769313486232E308 (the largest
+// double as FloatToStr writes it), which reads as the largest double, so every
+// text FloatToStr gives reads back; one too small reads as zero.
 ROVCORE_EXPORT bool TryStrToFloat(const QString &Text, double &Value);
 ROVCORE_EXPORT double StrToFloatDef(const QString &Text, double Default);
 // Throws EConvertError with rsInvalidFloat.

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <iterator>
 
 #include "AtomicFile.h"
 #include "History.h"
@@ -31,8 +32,40 @@ QString DecodeCp1252(const QByteArray &Bytes) {
   return text;
 }
 
+// Windows-1252 of Text, false when a character has no byte there. Every byte
+// decodes to its own character, so the bytes read are the bytes written.
+bool EncodeCp1252(const QString &Text, QByteArray &Bytes) {
+  Bytes.clear();
+  Bytes.reserve(Text.size());
+  for (const QChar c : Text) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      Bytes.append(char(u));
+      continue;
+    }
+    const char16_t *found = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
+    if (found == std::end(Cp1252High)) return false;
+    Bytes.append(char(0x80 + (found - std::begin(Cp1252High))));
+  }
+  return true;
+}
+
+bool IsValidUtf8(QByteArrayView Bytes) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = utf8.decode(Bytes);  // decode() only converts when it becomes a text
+  return !utf8.hasError();
+}
+
+bool HasNonAscii(const QByteArray &Bytes) {
+  return std::any_of(Bytes.begin(), Bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Decodes without dropping a mark that starts Bytes: the caller has taken the
+// file's own mark off already.
 QString Decode(QStringConverter::Encoding Encoding, QByteArrayView Bytes) {
-  QStringDecoder decoder(Encoding, QStringConverter::Flag::Stateless);
+  QStringDecoder decoder(Encoding,
+                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   return decoder.decode(Bytes);
 }
 
@@ -60,6 +93,8 @@ const QString TxtExt = QStringLiteral(".txt");
 
 QString DecodeComment(const QByteArray &Bytes, TCommentEncoding &Encoding) {
   QString text;
+  // After the mark the text is taken as it is: a second mark is a character of
+  // the comment, which a later save must write again.
   if (Bytes.startsWith("\xEF\xBB\xBF")) {
     Encoding = TCommentEncoding::ceUtf8Bom;
     text = Decode(QStringConverter::Utf8, QByteArrayView(Bytes).sliced(3));
@@ -69,12 +104,15 @@ QString DecodeComment(const QByteArray &Bytes, TCommentEncoding &Encoding) {
   } else if (Bytes.startsWith("\xFE\xFF")) {
     Encoding = TCommentEncoding::ceUtf16BE;
     text = Decode(QStringConverter::Utf16BE, QByteArrayView(Bytes).sliced(2));
-  } else {
+  } else if (IsValidUtf8(Bytes)) {
     Encoding = TCommentEncoding::ceSystem;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    text = utf8.decode(Bytes);
-    if (utf8.hasError()) text = DecodeCp1252(Bytes);
+    text = Decode(QStringConverter::Utf8, Bytes);
+  } else {
+    Encoding = TCommentEncoding::ceCp1252;
+    text = DecodeCp1252(Bytes);
   }
+  // Only CR LF is the memo's line break; a CR of its own (also one before a
+  // CR LF) stays a character, so that the text saves back to the same bytes.
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
 }
@@ -82,8 +120,6 @@ QString DecodeComment(const QByteArray &Bytes, TCommentEncoding &Encoding) {
 QByteArray EncodeComment(const QString &Text, TCommentEncoding Encoding) {
   QString text = Text;
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  // A CR LF already in the text (pasted) must not become CR CR LF.
-  text.replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n"));
   switch (Encoding) {
     case TCommentEncoding::ceUtf8Bom:
       return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -94,6 +130,13 @@ QByteArray EncodeComment(const QString &Text, TCommentEncoding Encoding) {
     case TCommentEncoding::ceUtf16BE: {
       QStringEncoder encoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
       return encoder.encode(text);
+    }
+    case TCommentEncoding::ceCp1252: {
+      // Bytes that happened to form UTF-8 would read back as other letters:
+      // such a text, like one with a character the code page lacks, goes as UTF-8.
+      QByteArray bytes;
+      if (EncodeCp1252(text, bytes) && !(IsValidUtf8(bytes) && HasNonAscii(bytes))) return bytes;
+      break;
     }
     case TCommentEncoding::ceSystem:
       break;
@@ -162,6 +205,8 @@ QString THistoryManager::Choose(int32_t Index) {
   // Emptied first: a comment that cannot be read must not stay in the box, where
   // "Save comments" would write it into this file's comment.
   FComment.clear();
+  FCommentAsRead.clear();
+  FCommentBytes.clear();
   const QString txt = FCurHistFileBrowsing + TxtExt;
   if (!IsRegularFile(txt)) return {};
   std::unique_ptr<QIODevice> device = g_CommentReader ? g_CommentReader(txt) : OpenCommentFile(txt);
@@ -177,6 +222,8 @@ QString THistoryManager::Choose(int32_t Index) {
     bytes.append(buffer, n);
   }
   FComment = DecodeComment(bytes, FCommentEncoding);
+  FCommentAsRead = FComment;
+  FCommentBytes = bytes;
   return {};
 }
 
@@ -184,7 +231,11 @@ QString THistoryManager::SaveComments() {
   if (FCurHistFileBrowsing.isEmpty() || FComment.isEmpty()) return {};
   if (!IsRegularFile(FCurHistFileBrowsing + FCurHistFileExt)) return {};
   try {
-    Rovcore::WriteFileAtomic(FCurHistFileBrowsing + TxtExt, EncodeComment(FComment, FCommentEncoding));
+    // An unedited comment keeps its bytes, whatever line ends or stray bytes
+    // they hold that the text cannot tell apart.
+    const bool unedited = !FCommentBytes.isEmpty() && FComment == FCommentAsRead;
+    Rovcore::WriteFileAtomic(FCurHistFileBrowsing + TxtExt,
+                             unedited ? FCommentBytes : EncodeComment(FComment, FCommentEncoding));
   } catch (const Rovcore::EFileError &e) {
     return e.Message();
   }
@@ -217,5 +268,7 @@ void THistoryManager::DeleteFile() {
   FContent.clear();
   FComment.clear();
   FCommentEdited = false;
+  FCommentAsRead.clear();
+  FCommentBytes.clear();
   Reload();
 }

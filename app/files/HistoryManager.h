@@ -16,14 +16,20 @@
 #include <memory>
 
 // How the comment box saves: the system's code page (UTF-8, no mark) unless the
-// last comment read began with a byte-order mark, which later saves then keep.
-enum class TCommentEncoding : uint8_t { ceSystem, ceUtf8Bom, ceUtf16LE, ceUtf16BE };
+// last comment read began with a byte-order mark, which later saves then keep, or
+// was read in the single-byte code page (Windows-1252), which later saves keep
+// while every character fits.
+enum class TCommentEncoding : uint8_t { ceSystem, ceUtf8Bom, ceUtf16LE, ceUtf16BE, ceCp1252 };
 
-// Decodes a comment file's bytes into the memo's text (line breaks LF). A file with
-// a UTF-8 or UTF-16 mark is read in that encoding; one without is read as UTF-8 when
-// valid, else as Windows-1252, so comments saved by older versions keep their letters.
+// Decodes a comment file's bytes into the memo's text (CR LF becomes LF; any other
+// CR stays). A file with a UTF-8 or UTF-16 mark is read in that encoding, a mark
+// after it being part of the text; one without is read as UTF-8 when valid, else as
+// Windows-1252, so comments saved by older versions keep their letters.
 QString DecodeComment(const QByteArray &Bytes, TCommentEncoding &Encoding);
 // The bytes of a comment file for Text: LF becomes CR LF, with the encoding's mark.
+// Windows-1252 falls back to UTF-8 for a text with a character it lacks, or whose
+// bytes would read back as UTF-8. Decoding the bytes of a decoded text gives that
+// text and its encoding again.
 QByteArray EncodeComment(const QString &Text, TCommentEncoding Encoding);
 
 // Opens a comment file for reading; the device may come back closed, its
@@ -53,7 +59,8 @@ class THistoryManager {
 
   // "Save comments": only while a file is browsed, its history file exists and the
   // comment is not empty. Written whole through a temporary file, so a failure keeps
-  // the old comment; returns the error text to show, empty when none.
+  // the old comment; returns the error text to show, empty when none. A comment
+  // saved as it was read is written with the bytes it was read from.
   QString SaveComments();
 
   // "Delete file", without a question: the browsed history file, unless a play
@@ -98,4 +105,7 @@ class THistoryManager {
   QString FComment;
   TCommentEncoding FCommentEncoding = TCommentEncoding::ceSystem;
   bool FCommentEdited = false;
+  // The comment as read from its file, and that file's bytes.
+  QString FCommentAsRead;
+  QByteArray FCommentBytes;
 };

@@ -27,6 +27,12 @@ void WriteBytes(const QString &Path, const QByteArray &Bytes) {
   ASSERT_EQ(f.write(Bytes), Bytes.size());
 }
 
+// A name from a table: "<BOM>" stands for U+FEFF, which QString::fromUtf8 would
+// drop at the start of a text.
+QString Name(const char *Utf8) {
+  return QString::fromUtf8(Utf8).replace(QLatin1String("<BOM>"), QString(QChar(0xFEFF)));
+}
+
 QString Fixture(const char *Name) { return QStringLiteral(ROVANTA_TEST_DATA "/ini/") + QLatin1String(Name); }
 
 class IniFile : public ::testing::Test {
@@ -335,12 +341,24 @@ TEST_F(IniFile, RefusesValuesAndNamesThatBreakLines) {
     const char *value;
   };
   const Case refused[] = {
-      {"A", "k", "x\ny"}, {"A", "k", "x\r"}, {"A", "", "v"}, {"A", "a=b", "v"},  {"A", ";c", "v"},
-      {"A", "[c", "v"},   {"A]", "k", "v"},  {"", "k", "v"}, {"A\nB", "k", "v"}, {"A", "k\nx", "v"},
+      {"A", "k", "x\ny"},
+      {"A", "k", "x\r"},
+      {"A", "", "v"},
+      {"A", "a=b", "v"},
+      {"A", ";c", "v"},
+      {"A", "[c", "v"},
+      {"A]", "k", "v"},
+      {"", "k", "v"},
+      {"A\nB", "k", "v"},
+      {"A", "k\nx", "v"},
+      {"A", " ", "v"},
+      {"A", "<BOM>k", "v"},
+      {"A", " <BOM>k", "v"},
+      {"A", "<BOM>", "v"},
+      {" \t", "k", "v"},
   };
   for (const Case &c : refused)
-    EXPECT_THROW(ini.WriteString(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value)),
-                 EIniValueError)
+    EXPECT_THROW(ini.WriteString(Name(c.section), Name(c.key), Name(c.value)), EIniValueError)
         << c.section << "/" << c.key;
   EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), QStringLiteral("1"));
   ini.UpdateFile();
@@ -373,4 +391,57 @@ TEST_F(IniFile, PathThatIsNoFileRaisesReadError) {
   // An empty name stands for no file: every key reads its default.
   EXPECT_EQ(TIniFile(QString()).ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("d")),
             QStringLiteral("d"));
+}
+
+// What the reader makes of the names a write may give: a key line that starts
+// with a byte-order mark loses it when read (refused above), a section may start
+// with one, and outer blanks are dropped on both sides, so each name that is
+// written is found again, before and after the save.
+TEST_F(IniFile, WrittenNamesAreFoundAgain) {
+  struct Case {
+    const char *section;
+    const char *key;
+    const char *lookupSection;
+    const char *lookupKey;
+    QByteArray saved;
+  };
+  const Case cases[] = {
+      {"<BOM>S", "k", "<BOM>S", "k", "[\xEF\xBB\xBFS]\r\nk=v\r\n"},
+      {" A ", " k\t", "A", "k", "[A]\r\nk=v\r\n"},
+      {"A", "k", " A", "k ", "[A]\r\nk=v\r\n"},
+      {"a[b", "k]<BOM>", "A[B", "K]<BOM>", "[a[b]\r\nk]\xEF\xBB\xBF=v\r\n"},
+      {"A", "x;y#z", "A", "x;y#z", "[A]\r\nx;y#z=v\r\n"},
+  };
+  int index = 0;
+  for (const Case &c : cases) {
+    const QString path = Dir.filePath(QStringLiteral("names%1.ini").arg(index++));
+    const QString section = Name(c.lookupSection), key = Name(c.lookupKey);
+    TIniFile ini(path);
+    ini.WriteString(Name(c.section), Name(c.key), QStringLiteral("v"));
+    EXPECT_EQ(ini.ReadString(section, key, QStringLiteral("?")), QStringLiteral("v")) << c.key;
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(path), c.saved) << c.key;
+    const TIniFile fresh(path);
+    EXPECT_EQ(fresh.ReadString(section, key, QStringLiteral("?")), QStringLiteral("v")) << c.key;
+    EXPECT_EQ(fresh.ReadSection(section), QStringList{Name(c.key).trimmed()}) << c.key;
+  }
+}
+
+// A settings file saved by a Windows editor starts with a byte-order mark: its
+// first section is read, and a save keeps the mark (one, or two as found).
+TEST_F(IniFile, FileWithByteOrderMarkReadsItsFirstSection) {
+  const QString a = QStringLiteral("PLAYSETTINGS"), k = QStringLiteral("TablesCnt");
+  for (const QByteArray &mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")}) {
+    const QString path = Path("bom.ini");
+    WriteBytes(path, mark + "[PLAYSETTINGS]\r\nTablesCnt=2000\r\n[B]\r\nx=1\r\n");
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.SectionExists(a));
+    EXPECT_EQ(ini.ReadInteger(a, k, 0), 2000);
+    EXPECT_EQ(ini.ReadSection(a), QStringList{k});
+    ini.WriteInteger(a, k, 3000);
+    ini.WriteInteger(a, QStringLiteral("Sorting"), 1);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(path), mark + "[PLAYSETTINGS]\r\nTablesCnt=3000\r\nSorting=1\r\n[B]\r\nx=1\r\n");
+    EXPECT_EQ(TIniFile(path).ReadInteger(a, k, 0), 3000);
+  }
 }

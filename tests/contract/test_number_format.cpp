@@ -93,6 +93,16 @@ TEST(NumberFormat, FixedTwoDecimals) {
       {-1e15, "-1000000000000000.00"},
       {4503599627370495.5, "4503599627370495.50"},
       {1e23, "99999999999999991611392.00"},
+      // Exact halves stay away from zero up to the largest ones a double holds.
+      {22517998136852.625, "22517998136852.63"},
+      {41255400998277.625, "41255400998277.63"},
+      {-41255400998277.625, "-41255400998277.63"},
+      {1000000433692646.125, "1000000433692646.13"},  // found by the number fuzzer
+      {562949953421312.125, "562949953421312.13"},
+      {1125899906842623.875, "1125899906842623.88"},
+      {-1125899906842623.375, "-1125899906842623.38"},
+      {1125899906842624.25, "1125899906842624.25"},
+      {4503599627370497.0, "4503599627370497.00"},
   };
   for (const Case &c : cases) EXPECT_EQ(FormatFixed2(c.value).toStdString(), c.text) << c.value;
   EXPECT_EQ(FormatFixed2(1e300).size(), 301 + 3);
@@ -183,6 +193,57 @@ TEST(NumberFormat, StrictFloatReading) {
   EXPECT_TRUE(TryStrToFloat(QStringLiteral("2,5"), v));
   EXPECT_EQ(v, 2.5);
   EXPECT_FALSE(TryStrToFloat(QStringLiteral("2.5"), v));
+}
+
+// Every text FloatToStr writes reads back as a number that writes the same text,
+// up to the largest double, whose 15-digit text lies just above it.
+TEST(NumberFormat, GeneralTextReadsBackOverTheWholeRange) {
+  SeparatorGuard sep('.');
+  constexpr double largest = std::numeric_limits<double>::max();
+  const double values[] = {largest,
+                           -largest,
+                           std::nextafter(largest, 0.0),
+                           1.7976931348623e308,
+                           1e308,
+                           std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::denorm_min(),
+                           2.2250738585072e-308,
+                           999999999999999.9,
+                           0.1};
+  for (const double value : values) {
+    const QString text = FloatToStr(value);
+    double back = 0;
+    ASSERT_TRUE(TryStrToFloat(text, back)) << text.toStdString();
+    EXPECT_EQ(FloatToStr(back), text);
+  }
+  EXPECT_EQ(FloatToStr(largest).toStdString(), "1.79769313486232E308");
+
+  struct Case {
+    const char *text;
+    bool accepted;
+    double value;
+  };
+  const Case cases[] = {
+      {"1.79769313486232E308", true, largest},
+      {"-1.79769313486232E308", true, -largest},
+      {"179769313486232E294", true, largest},
+      {"0.00179769313486232e311", true, largest},
+      {"1.797693134862319999E308", true, largest},
+      {"1.7976931348623157E308", true, largest},
+      {"1.79769313486232000000E308", true, largest},
+      {"1.7976931348623200001E308", false, 0},
+      {"1.79769313486233E308", false, 0},
+      {"1.8E308", false, 0},
+      {"2E308", false, 0},
+      {"1E309", false, 0},
+      {"-1E400", false, 0},
+  };
+  for (const Case &c : cases) {
+    double v = -999;
+    EXPECT_EQ(TryStrToFloat(QLatin1String(c.text), v), c.accepted) << c.text;
+    EXPECT_EQ(v, c.accepted ? c.value : -999) << c.text;
+  }
 }
 
 TEST(NumberFormat, StrToFloatRaisesConvertError) {

@@ -127,9 +127,9 @@ TEST_F(HistoryManagerTest, CommentEncodingsReadAndSavedBack) {
        TCommentEncoding::ceUtf16LE, QByteArray("\xFF\xFE\xE9\x00\r\x00\n\x00x\x00!\x00", 12)},
       {QByteArray("\xFE\xFF\x00\xE9", 4), QStringLiteral("\u00e9"), TCommentEncoding::ceUtf16BE,
        QByteArray("\xFE\xFF\x00\xE9\x00!", 6)},
-      // Windows-1252 from older versions: read right, saved as UTF-8 without loss.
-      {QByteArray("caf\xE9 \x80"), QStringLiteral("caf\u00e9 \u20ac"), TCommentEncoding::ceSystem,
-       QByteArray("caf\xC3\xA9 \xE2\x82\xAC!")},
+      // Windows-1252 from older versions: read right and saved back in it.
+      {QByteArray("caf\xE9 \x80"), QStringLiteral("caf\u00e9 \u20ac"), TCommentEncoding::ceCp1252,
+       QByteArray("caf\xE9 \x80!")},
   };
   for (const Case &c : cases) {
     WriteSpins(QStringLiteral("a.hrv"), {1});
@@ -141,6 +141,89 @@ TEST_F(HistoryManagerTest, CommentEncodingsReadAndSavedBack) {
     m.SetComment(m.Comment() + QLatin1Char('!'));
     EXPECT_TRUE(m.SaveComments().isEmpty());
     EXPECT_EQ(ReadFile(History() + QStringLiteral("a.txt")), c.Saved) << c.Bytes.toHex().toStdString();
+  }
+}
+
+// The codec on its own: what a file decodes to, and that the text encoded again
+// in the encoding found gives the file's bytes.
+TEST(CommentCodec, DecodedTextEncodesToTheSameBytes) {
+  struct Case {
+    const char *name;
+    QByteArray Bytes;
+    QString Text;
+    TCommentEncoding Encoding;
+  };
+  const Case cases[] = {
+      {"CR before CR LF stays", QByteArray("a\r\r\nb"), QStringLiteral("a\r\nb"), TCommentEncoding::ceSystem},
+      {"lone CR stays", QByteArray("a\rb\r"), QStringLiteral("a\rb\r"), TCommentEncoding::ceSystem},
+      {"second UTF-8 mark is text", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFTe"), QStringLiteral("\uFEFFTe"),
+       TCommentEncoding::ceUtf8Bom},
+      {"second UTF-16 mark is text", QByteArray("\xFF\xFE\xFF\xFEx\x00", 6), QStringLiteral("\uFEFFx"),
+       TCommentEncoding::ceUtf16LE},
+      {"single-byte code page", QByteArray("\xF0"), QStringLiteral("\u00F0"), TCommentEncoding::ceCp1252},
+      {"code page with CR LF and unassigned bytes", QByteArray("\x81\x8D\r\n\x9F\xFF"),
+       QStringLiteral("\u0081\u008D\n\u0178\u00FF"), TCommentEncoding::ceCp1252},
+      {"UTF-8 without mark", QByteArray("\xC3\xB0\r\n"), QStringLiteral("\u00F0\n"),
+       TCommentEncoding::ceSystem},
+      {"empty", QByteArray(), QString(), TCommentEncoding::ceSystem},
+  };
+  for (const Case &c : cases) {
+    TCommentEncoding encoding = TCommentEncoding::ceUtf16BE;
+    EXPECT_EQ(DecodeComment(c.Bytes, encoding), c.Text) << c.name;
+    EXPECT_EQ(encoding, c.Encoding) << c.name;
+    EXPECT_EQ(EncodeComment(c.Text, c.Encoding), c.Bytes) << c.name;
+  }
+}
+
+// A text read in the single-byte code page is saved in it only when every
+// character fits and the bytes cannot be taken for UTF-8 on the next read.
+TEST(CommentCodec, SingleByteCodePageFallsBackToUtf8) {
+  struct Case {
+    QString Text;
+    QByteArray Bytes;
+  };
+  const Case cases[] = {
+      {QStringLiteral("\u00F0\u20AC\n"), QByteArray("\xF0\x80\r\n")},
+      {QStringLiteral("plain"), QByteArray("plain")},
+      {QStringLiteral("\u03A9"), QByteArray("\xCE\xA9")},                // no such letter there
+      {QStringLiteral("\u00C3\u00A9"), QByteArray("\xC3\x83\xC2\xA9")},  // C3 A9 would read as one letter
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(EncodeComment(c.Text, TCommentEncoding::ceCp1252), c.Bytes) << c.Text.toStdString();
+    TCommentEncoding encoding;
+    EXPECT_EQ(DecodeComment(c.Bytes, encoding), c.Text);
+  }
+}
+
+// Choosing a file and pressing "Save comments" without an edit keeps the bytes,
+// also where the text alone could not tell them apart (LF only, broken UTF-8
+// after a mark, an odd UTF-16 byte).
+TEST_F(HistoryManagerTest, UneditedCommentSavedAgainKeepsItsBytes) {
+  const QByteArray files[] = {
+      QByteArray("a\r\r\nb"),
+      QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFTe"),
+      QByteArray("\xF0"),
+      QByteArray("a\nb\n"),
+      QByteArray("\xEF\xBB\xBF\xFFx"),
+      QByteArray("\xFF\xFEx\x00y", 5),
+      QByteArray("caf\xE9\r\n\x80"),
+  };
+  const QString txt = History() + QStringLiteral("a.txt");
+  for (const QByteArray &bytes : files) {
+    WriteSpins(QStringLiteral("a.hrv"), {1});
+    WriteFile(QStringLiteral("a.txt"), bytes);
+    THistoryManager m;
+    ASSERT_TRUE(ChooseName(m, QStringLiteral("a.hrv")).isEmpty());
+    m.SetComment(QString(m.Comment()));
+    EXPECT_TRUE(m.SaveComments().isEmpty());
+    EXPECT_EQ(ReadFile(txt), bytes) << bytes.toHex().toStdString();
+    // An edit writes the text in the encoding found.
+    m.SetComment(m.Comment() + QLatin1Char('!'));
+    m.SaveComments();
+    THistoryManager again;
+    ChooseName(again, QStringLiteral("a.hrv"));
+    EXPECT_EQ(again.Comment(), m.Comment());
+    EXPECT_EQ(again.CommentEncoding(), m.CommentEncoding());
   }
 }
 
