@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "TableDraws.h"
@@ -22,6 +23,9 @@ inline std::string DrawKernelName(TDrawKernel Kernel) {
   return "Unknown";
 }
 
+// How GoogleTest prints the parameter (and CTest shows it beside the test's name).
+inline void PrintTo(TDrawKernel Kernel, std::ostream *Out) { *Out << DrawKernelName(Kernel); }
+
 inline std::string DrawKernelParamName(const ::testing::TestParamInfo<TDrawKernel> &Info) {
   return DrawKernelName(Info.param);
 }
@@ -30,4 +34,5 @@ inline std::string MissingDrawKernel(TDrawKernel Kernel) {
   return "this processor cannot run the " + DrawKernelName(Kernel) + " kernel";
 }
 
-#define ROVANTA_ALL_DRAW_KERNELS ::testing::Values(TDrawKernel::Scalar, TDrawKernel::Avx2, TDrawKernel::Avx512)
+#define ROVANTA_ALL_DRAW_KERNELS \
+  ::testing::Values(TDrawKernel::Scalar, TDrawKernel::Avx2, TDrawKernel::Avx512)

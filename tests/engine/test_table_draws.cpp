@@ -160,16 +160,15 @@ TEST_P(TableDrawsKernel, GivesTheSameEntries) {
           draws.Entries(order.data(), count, n, cells.data());
           for (int32_t k = 0; k < count; ++k)
             ASSERT_EQ(cells[size_t(k)], draws.Entry(order[size_t(k)], n))
-                << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n "
-                << n;
+                << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n " << n;
           // Tables one after the other, from any first table.
           const int32_t from = (round * 3) % (c.Tables - count + 1);
           std::fill(cells.begin(), cells.end(), 99);
           draws.EntriesOfRange(from, count, n, cells.data());
           for (int32_t k = 0; k < count; ++k)
             ASSERT_EQ(cells[size_t(k)], draws.Entry(from + k, n))
-                << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n "
-                << n << " from " << from;
+                << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n " << n
+                << " from " << from;
         }
       }
     }

@@ -83,6 +83,7 @@ TEST(ZelkorPlay, HeadlessPlayFromHistoryToTheEnd) {
     struct TRestore {
       TManualHistoryText Previous;
       ~TRestore() { SetManualHistoryTextProvider(Previous); }
+      // NOLINTNEXTLINE(performance-no-automatic-move): called again and again, each call hands out a copy
     } restore{SetManualHistoryTextProvider([text] { return text; })};
 
     TPlaySettings play;
