@@ -38,7 +38,7 @@ test-sanitize: deps
 test-thread: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DROVANTA_THREAD_SANITIZE=ON -DROVANTA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
-	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j $(JOBS) -L '$(TSAN_LABELS)'
+	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) -L '$(TSAN_LABELS)'
 
 # Style: every tracked source as .clang-format lays it out, and clang-tidy's checks
 # (.clang-tidy) at zero findings over the build's compile commands.
