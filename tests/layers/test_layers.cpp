@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,16 +115,25 @@ const TSources &Sources() {
   return sources;
 }
 
+// The #include lines of a file. Read by hand: GCC's std::regex does not build
+// warning-free under the sanitizers.
 std::vector<TInclude> IncludesOf(const std::string &File) {
-  static const std::regex include(R"re(^\s*#\s*include\s*([<"])([^>"]+)[>"])re");
   std::vector<TInclude> found;
   std::ifstream in(File);
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
-    std::smatch m;
-    if (std::regex_search(line, m, include)) found.push_back({n, line, m[2].str(), m[1].str() == "<"});
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') continue;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) continue;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || (line[at] != '<' && line[at] != '"')) continue;
+    const bool angle = line[at] == '<';
+    const size_t end = line.find(angle ? '>' : '"', at + 1);
+    if (end == std::string::npos) continue;
+    found.push_back({n, line, line.substr(at + 1, end - at - 1), angle});
   }
   return found;
 }
