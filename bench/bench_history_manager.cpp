@@ -48,7 +48,8 @@ void HistoryManager_Reload_10k(benchmark::State &State) {
   QDir().mkpath(HistoryFolder());
   const QDateTime start(QDate(2026, 1, 1), QTime(0, 0, 0));
   const QByteArray spins("\x07\x00\x20\x05", 4);
-  for (int i = 0; i < 10000; ++i) WriteFile(HistoryFolder() + HistoryFileNameAt(start.addSecs(i * 97)), spins);
+  for (int i = 0; i < 10000; ++i)
+    WriteFile(HistoryFolder() + HistoryFileNameAt(start.addSecs(qint64(i) * 97)), spins);
   THistoryManager manager;
   for (auto _ : State) {
     manager.Reload();
@@ -67,9 +68,9 @@ void HistoryManager_Choose_50MB(benchmark::State &State) {
     // Written in blocks, so the set-up itself does not raise the peak measured below.
     QFile f(HistoryFolder() + name);
     if (!f.open(QIODevice::WriteOnly)) std::abort();
-    QByteArray block(37 * 1024, '\0');
+    QByteArray block(qsizetype(37) * 1024, '\0');
     for (qsizetype i = 0; i < block.size(); ++i) block[i] = char(i % 37);
-    for (qint64 written = 0; written < 50 * 1024 * 1024; written += block.size())
+    for (qint64 written = 0; written < qint64(50) * 1024 * 1024; written += block.size())
       if (f.write(block) != block.size()) std::abort();
   }
   WriteFile(HistoryFolder() + QStringLiteral("2026_01_01_00_00_00.txt"), "A long evening\r\nat table 4\r\n");

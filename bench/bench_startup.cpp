@@ -57,7 +57,7 @@ void Startup_ToMainWindow(benchmark::State &State) {
   QDir().mkpath(HistoryFolder());
   const QDateTime start(QDate(2026, 1, 1), QTime(0, 0, 0));
   for (int i = 0; i < 2000; ++i)
-    WriteFile(HistoryFolder() + HistoryFileNameAt(start.addSecs(i * 61)), "\x07\x11");
+    WriteFile(HistoryFolder() + HistoryFileNameAt(start.addSecs(qint64(i) * 61)), "\x07\x11");
   const QString settings = dir.path() + QStringLiteral("/bench.rv3");
   WriteFile(settings,
             "[PLAYSETTINGS]\r\nTablesCnt=1000\r\n[TESTSETTINGS]\r\nSeriesLength=100\r\n"

@@ -18,8 +18,7 @@ QString BetSystemFileName(const QString &ABetSys);
 // as the loader forms the file name with that very extension), each less those four
 // characters. Every kind of entry counts: files, links, hidden entries and folders,
 // which later fail to load like any file that is no library; an entry named ".rbs"
-// alone is left out, as its empty name means "none chosen". The order of a
-// directory listing is not defined here, so the names are sorted (ignoring case,
-// then by case) to give the same list on every start. A missing or unreadable
-// folder gives no names.
+// alone is left out, as its empty name means "none chosen". A directory listing
+// comes in no set order, so the names are sorted (ignoring case, then by case) to
+// give the same list on every start. A missing or unreadable folder gives no names.
 QStringList ListBetSystems(const QString &Folder);

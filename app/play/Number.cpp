@@ -130,4 +130,7 @@ void TNumber::mouseReleaseEvent(QMouseEvent *Event) {
 }
 
 // Cells hold no links: the pointing cursor that the table gives them stays.
-void TNumber::mouseMoveEvent(QMouseEvent *Event) { QWidget::mouseMoveEvent(Event); }
+void TNumber::mouseMoveEvent(QMouseEvent *Event) {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the label's link cursor, on purpose
+  QWidget::mouseMoveEvent(Event);
+}

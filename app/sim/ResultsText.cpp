@@ -39,7 +39,7 @@ QString StatsLineText(const TStatsInfo &Stats, int32_t Spins, double Total) {
 }
 
 QString RandomLineTitle(int32_t Index, double Total, double Stakes) {
-  const QString stem = untStrings::rsRandom + QLatin1Char(' ') + QString::number(Index + 1);
+  QString stem = untStrings::rsRandom + QLatin1Char(' ') + QString::number(Index + 1);
   if (Stakes == 0) return stem;
   // "+0.00;-0.00": a plus sign before zero and positive values.
   const double p = R(100 * Total / Stakes);

@@ -40,7 +40,8 @@ QString DropLastCharacter(const QString &Text) {
 
 QString DataText(qintptr Data) {
   if (Data == 0) return {};
-  return QString::fromUtf16(reinterpret_cast<const char16_t *>(Data));
+  // The help request's data word carries the text's address.
+  return QString::fromUtf16(reinterpret_cast<const char16_t *>(Data));  // NOLINT(performance-no-int-to-ptr)
 }
 
 THelpTarget TargetFor(quint16 Command, qintptr Data, const QString &HF) {

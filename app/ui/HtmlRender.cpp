@@ -422,7 +422,7 @@ const THtmlLayout &CachedLayout(const QString &Html, const QFont &Font) {
     entry->Doc = ParseHtml(Html);
     entry->Font = Font;
     entry->Layout.Build(entry->Doc, Font, 0);
-    it = cache.insert(Html, std::move(entry));
+    it = cache.insert(Html, entry);
   } else if (!((*it)->Font == Font)) {
     (*it)->Font = Font;
     (*it)->Layout.Build((*it)->Doc, Font, 0);

@@ -40,7 +40,7 @@ QString QtFileFilter(const QString &Filter) {
   const QStringList parts = Filter.split(QLatin1Char('|'));
   QStringList entries;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QString description = parts[i];
+    const QString &description = parts[i];
     QString patterns = parts[i + 1];
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     // Qt reads the patterns from the last parentheses, so one that already names

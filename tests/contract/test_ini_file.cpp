@@ -44,7 +44,7 @@ class IniFile : public ::testing::Test {
   void TearDown() override { Rovcore::SetDecimalSeparator(QLatin1Char('.')); }
   QString Path(const char *Name) const { return Dir.filePath(QLatin1String(Name)); }
   QString CopyFixture(const char *Name) {
-    const QString target = Path(Name);
+    QString target = Path(Name);
     WriteBytes(target, ReadBytes(Fixture(Name)));
     return target;
   }

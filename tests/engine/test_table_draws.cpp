@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "DrawKernels.h"
 #include "LcgJump.h"
 #include "ProcessRandom.h"
 #include "TableDraws.h"
@@ -129,53 +130,52 @@ TEST(TableDraws, KnownRows) {
   }
 }
 
-// Every kernel this processor runs gives the scalar walk's entries, for fixed and
-// drawn starts, any order of tables and any count (full vectors and tails).
-TEST(TableDraws, EveryKernelGivesTheSameEntries) {
+// Every kernel gives the scalar walk's entries, for fixed and drawn starts, any
+// order of tables and any count (full vectors and tails).
+class TableDrawsKernel : public ::testing::TestWithParam<TDrawKernel> {};
+
+TEST_P(TableDrawsKernel, GivesTheSameEntries) {
+  const TDrawKernel kernel = GetParam();
+  if (!TTableDraws::KernelSupported(kernel)) GTEST_SKIP() << MissingDrawKernel(kernel);
   struct Case {
     int32_t Tables, Protection;
     bool Additional;
   };
   const Case cases[] = {{37, 0, true}, {40, 5, false}, {33, 36, false},
                         {50, 7, true}, {19, 36, true}, {8, 1, true}};
-  int kernels = 0;
-  for (TDrawKernel kernel : {TDrawKernel::Scalar, TDrawKernel::Avx2, TDrawKernel::Avx512}) {
-    if (!TTableDraws::KernelSupported(kernel)) continue;
-    ++kernels;
-    for (const Case &c : cases) {
-      TTableDraws draws;
-      draws.SetKernel(kernel);
-      ASSERT_EQ(draws.Kernel(), kernel);
-      draws.Configure(c.Tables, c.Protection, c.Additional);
-      uint32_t seed = 1000u + uint32_t(c.Tables);
-      for (int round = 0; round < 20; ++round) {
-        seed = draws.Generate(seed);
-        std::vector<int32_t> order(size_t(c.Tables));
-        for (int32_t t = 0; t < c.Tables; ++t) order[size_t(t)] = (t * 7 + round) % c.Tables;
-        for (int n = 0; n < 37; ++n) {
-          for (int32_t count : {c.Tables, c.Tables - 1, 17, 16, 9, 8, 1}) {
-            if (count > c.Tables || count < 1) continue;
-            std::vector<uint8_t> cells(size_t(count), 99);
-            draws.Entries(order.data(), count, n, cells.data());
-            for (int32_t k = 0; k < count; ++k)
-              ASSERT_EQ(cells[size_t(k)], draws.Entry(order[size_t(k)], n))
-                  << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n "
-                  << n;
-            // Tables one after the other, from any first table.
-            const int32_t from = (round * 3) % (c.Tables - count + 1);
-            std::fill(cells.begin(), cells.end(), 99);
-            draws.EntriesOfRange(from, count, n, cells.data());
-            for (int32_t k = 0; k < count; ++k)
-              ASSERT_EQ(cells[size_t(k)], draws.Entry(from + k, n))
-                  << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n "
-                  << n << " from " << from;
-          }
+  for (const Case &c : cases) {
+    TTableDraws draws;
+    draws.SetKernel(kernel);
+    ASSERT_EQ(draws.Kernel(), kernel);
+    draws.Configure(c.Tables, c.Protection, c.Additional);
+    uint32_t seed = 1000u + uint32_t(c.Tables);
+    for (int round = 0; round < 20; ++round) {
+      seed = draws.Generate(seed);
+      std::vector<int32_t> order(size_t(c.Tables));
+      for (int32_t t = 0; t < c.Tables; ++t) order[size_t(t)] = (t * 7 + round) % c.Tables;
+      for (int n = 0; n < 37; ++n) {
+        for (int32_t count : {c.Tables, c.Tables - 1, 17, 16, 9, 8, 1}) {
+          if (count > c.Tables || count < 1) continue;
+          std::vector<uint8_t> cells(size_t(count), 99);
+          draws.Entries(order.data(), count, n, cells.data());
+          for (int32_t k = 0; k < count; ++k)
+            ASSERT_EQ(cells[size_t(k)], draws.Entry(order[size_t(k)], n))
+                << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n " << n;
+          // Tables one after the other, from any first table.
+          const int32_t from = (round * 3) % (c.Tables - count + 1);
+          std::fill(cells.begin(), cells.end(), 99);
+          draws.EntriesOfRange(from, count, n, cells.data());
+          for (int32_t k = 0; k < count; ++k)
+            ASSERT_EQ(cells[size_t(k)], draws.Entry(from + k, n))
+                << int(kernel) << " " << c.Tables << "/" << c.Protection << "/" << c.Additional << " n " << n
+                << " from " << from;
         }
       }
     }
   }
-  EXPECT_GE(kernels, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, TableDrawsKernel, ROVANTA_ALL_DRAW_KERNELS, DrawKernelParamName);
 
 // A regeneration drawn in pieces (as the worker threads draw it, each piece from
 // the state that skipping the tables before it gives) is the whole one.

@@ -24,7 +24,7 @@ QJsonObject ReadJson(const char *Name) {
 template <typename T>
 std::vector<T> Ints(const QJsonValue &Value) {
   std::vector<T> out;
-  for (const QJsonValue &v : Value.toArray()) out.push_back(T(v.toInteger()));
+  for (const QJsonValue v : Value.toArray()) out.push_back(T(v.toInteger()));
   return out;
 }
 
@@ -76,7 +76,7 @@ TEST(ZelkorGolden, SearchesReproduceEveryValue) {
 
     const QJsonArray tables = r.value(QStringLiteral("forecast_tables")).toArray();
     ASSERT_EQ(tables.size(), s.ForecastTablesCnt) << name;
-    for (const QJsonValue &v : tables) {
+    for (const QJsonValue v : tables) {
       const QJsonObject ft = v.toObject();
       const int32_t position = ft.value(QStringLiteral("position")).toInt();
       const int32_t t = ft.value(QStringLiteral("table")).toInt();
@@ -116,7 +116,7 @@ TEST(ZelkorGolden, SearchesReproduceEveryValue) {
 TEST(ZelkorGolden, RankingsWithTies) {
   const QJsonArray cases = ReadJson("sort_tables.json").value(QStringLiteral("cases")).toArray();
   ASSERT_EQ(cases.size(), 11);
-  for (const QJsonValue &v : cases) {
+  for (const QJsonValue v : cases) {
     const QJsonObject c = v.toObject();
     const auto keys = Ints<int32_t>(c.value(QStringLiteral("keys")));
     const int32_t tables = int32_t(keys.size());

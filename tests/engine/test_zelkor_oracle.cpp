@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "DrawKernels.h"
 #include "EngineTestSupport.h"
 #include "SettingsFixtures.h"
 
@@ -128,12 +129,15 @@ static void CompareSearches(TDrawKernel Kernel) {
   EXPECT_GT(succeeded, cases / 2);  // most searches go on to spins and a restart
 }
 
-// ... with every kernel this processor runs.
-TEST(ZelkorOracle, SearchesSpinsAndRestartsMatchThePlainDefinition) {
-  for (TDrawKernel kernel : {TDrawKernel::Scalar, TDrawKernel::Avx2, TDrawKernel::Avx512}) {
-    if (TTableDraws::KernelSupported(kernel)) CompareSearches(kernel);
-  }
+// ... with each kernel.
+class ZelkorOracleKernel : public ::testing::TestWithParam<TDrawKernel> {};
+
+TEST_P(ZelkorOracleKernel, SearchesSpinsAndRestartsMatchThePlainDefinition) {
+  if (!TTableDraws::KernelSupported(GetParam())) GTEST_SKIP() << MissingDrawKernel(GetParam());
+  CompareSearches(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, ZelkorOracleKernel, ROVANTA_ALL_DRAW_KERNELS, DrawKernelParamName);
 
 // A stop at every single yield of a small search: the fast engine unwinds at the
 // same point with the same state as the plain one (mid-replay, mid-ranking and

@@ -207,7 +207,7 @@ TEST(ZelkorSearch, SortTablesDescMatchesThePlainRecursionOnManyTies) {
     for (int32_t i = 0; i < n; ++i) {
       const int32_t key = int32_t(pick() % uint32_t(spread));
       engine.FTableKeys.push_back({key, i});
-      plain.Keys.push_back({key, i});
+      plain.Keys.emplace_back(key, i);
     }
     engine.SortTablesDesc(0, n - 1);
     plain.SortDesc(0, n - 1);

@@ -23,7 +23,7 @@ void Hover(QWidget *Cell, bool Enter) {
 
 // The font is the largest whose full height fits the cell's font height.
 void ExpectFontFits(const TNumber &Cell) {
-  const QFont font = Cell.font();
+  const QFont &font = Cell.font();
   EXPECT_TRUE(font.bold());
   EXPECT_LE(QFontMetrics(font).height(), Cell.FontHeight());
   QFont larger = font;

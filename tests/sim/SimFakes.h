@@ -43,7 +43,7 @@ class TScriptedBetSystem : public TCustomBetSystem {
   }
   TBets ProcessForecast(const TForecast &F) override {
     if (Forecasts == ThrowAtForecast) throw std::runtime_error("bet system failed");
-    Seen.push_back(TForecast(F.begin(), F.end()));
+    Seen.emplace_back(F.begin(), F.end());
     return Stakes(Forecasts++, F);
   }
   TContinuedActions ProcessSpinResults(uint8_t OutN, double Win) override {

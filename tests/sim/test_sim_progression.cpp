@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QLibrary>
 #include <QWidget>
+#include <cstdint>
+#include <memory>
 
 #include "Application.h"
+#include "IniFile.h"
 #include "ProcessRandom.h"
 #include "SimFakes.h"
 #include "Skin.h"
@@ -55,6 +58,93 @@ TEST(SimulationWithProgression, RunSettlesEverySpinAndRecalcReproducesIt) {
   }
   run.Recalc();
   for (int32_t s = 0; s < 300; ++s) EXPECT_EQ(run.ResultTotal(s), totals[size_t(s)]) << s;
+
+  bs->FreeSettings(true);
+  bs.reset();
+  EXPECT_TRUE(lib.unload());
+}
+
+namespace {
+
+// FNV-1a over the bytes of each value, in order.
+struct TSignature {
+  uint64_t Value = 14695981039346656037ull;
+  template <class T>
+  void Add(const T &V) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(&V);
+    for (size_t i = 0; i < sizeof(T); ++i) Value = (Value ^ bytes[i]) * 1099511628211ull;
+  }
+};
+
+}  // namespace
+
+// A whole 10,000-spin run from fixed seeds, reduced to one number: the spins, every
+// forecast the engine gave, every stake the plug-in made, every settlement and the
+// statistics. Any change to what a run yields moves it; a change that means to move
+// it must say why and put the new value here.
+//
+// The settings keep the run to about a second while still reaching every part of a
+// search: 100 tables and 10 history spins are the smallest the settings pages allow;
+// 3 forecast tables asked for 90 unplayed cells, about what three tables keep after
+// ten spins, so most searches end at their first attempt and some need more (at 85
+// cells none does, and the signature differs); the three-step progression (1, 2, 4)
+// asks for a new forecast after every hit and every third miss, so the run searches
+// thousands of times.
+TEST(SimulationWithProgression, FixedSeedRunKeepsItsSignature) {
+  int argc = 0;
+  QApplication app(argc, nullptr);
+  Rovcore::ResetYieldHook();
+  QLibrary lib(QStringLiteral(PROGRESSION_PLUGIN_PATH));
+  ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
+  auto init = reinterpret_cast<TInitDll>(lib.resolve(InitDllExport));
+  auto get = reinterpret_cast<TGetBetSystem>(lib.resolve(GetBetSystemExport));
+  ASSERT_TRUE(init && get);
+  init(&app, nullptr);
+  std::unique_ptr<TCustomBetSystem> bs(*static_cast<TCustomBetSystem **>(get()));
+  QWidget settings, runtime;
+  TSkin skin;
+  bs->SetConnectSettings({&settings, &runtime, &skin});
+  bs->DrawSettings(false);
+  {
+    TIniFile steps(QStringLiteral(ROVANTA_TEST_DATA "/progression/steps-1-2-4.ini"));
+    bs->LoadSettingsFromIni(&steps);
+  }
+  bs->DrawSettings(true);
+
+  struct THost : TFakeSimHost {
+    TCustomBetSystem *Plugin = nullptr;
+    TCustomBetSystem *BetSystem() override { return Plugin; }
+  } host;
+  host.Plugin = bs.get();
+  host.Rng = QStringLiteral("Simple RNG");
+  host.Play.TablesCnt = 100;
+  host.Play.HistSpinsVirtual = 10;
+  host.Play.HistSpinsReal = 0;
+  host.Play.ForecastTablesCnt = 3;
+  host.Play.ForecastCellsCnt = 90;
+  host.Test.SeriesLength = 10000;
+  Rovcore::SetRandSeed(20240611u);
+  TSimulation run(host);
+  host.Run = &run;
+  run.Start();
+  host.Pump();
+  ASSERT_EQ(run.SpinsCnt(), 10000);
+  ASSERT_EQ(run.LastSpin(), 9999);
+
+  TSignature sig;
+  for (int32_t s = 0; s < run.SpinsCnt(); ++s) {
+    sig.Add(run.Spin(s));
+    for (const TTableMask &mask : run.StoredForecast(s)) sig.Add(mask.Bytes);
+    sig.Add(run.Bets(s));
+    sig.Add(run.TotalBets(s));
+    sig.Add(run.Result(s));
+    sig.Add(run.ResultTotal(s));
+  }
+  sig.Add(run.Stats().TotalBets);
+  sig.Add(run.Stats().Max);
+  sig.Add(run.Stats().Min);
+  sig.Add(run.Stats().MaxDD);
+  EXPECT_EQ(sig.Value, 0x29bc64737b02b023ull) << std::hex << "signature 0x" << sig.Value;
 
   bs->FreeSettings(true);
   bs.reset();

@@ -76,7 +76,7 @@ class TTestZelkorCalc : public TZelkorCalc {
   }
 
   // A first search reads its real spins from Spins (oldest first).
-  void SetSourceSpins(std::vector<uint8_t> Spins) {
+  void SetSourceSpins(const std::vector<uint8_t> &Spins) {
     SetHistorySource([Spins](int32_t Count, const QString &, THistory &Out) {
       const size_t n = std::min(Spins.size(), size_t(std::max(Count, 0)));
       Out.assign(Spins.end() - std::ptrdiff_t(n), Spins.end());

@@ -127,7 +127,7 @@ struct TPlainZelkor {
     const int32_t F = S.ForecastTablesCnt, T = S.TablesCnt;
     Keys.clear();
     for (int32_t i = 0; i < T; ++i)
-      Keys.push_back({KeyOf(S.Sorting, UnplayedCount[size_t(i)], UnplayedDuration[size_t(i)]), i});
+      Keys.emplace_back(KeyOf(S.Sorting, UnplayedCount[size_t(i)], UnplayedDuration[size_t(i)]), i);
     SortDesc(0, F - 1);
     for (int32_t j = F; j < T; ++j) {
       Rovcore::ProcessMessages();

@@ -55,7 +55,7 @@ class ProjWindow : public ::testing::Test {
   }
 
   // A start of the program: the window, then its settings store.
-  void Start(QStringList Args = {}) {
+  void Start(const QStringList &Args = {}) {
     w = std::make_unique<TfrmMain>();
     w->CreateProjFile(QStringList{QStringLiteral("rovanta")} + Args);
   }

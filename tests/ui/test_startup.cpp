@@ -51,7 +51,7 @@ class Startup : public ::testing::Test {
   }
   QString DataFile() const { return Root() + QStringLiteral("rv.dat"); }
   QString Fixture(const QString &Name) const {
-    const QString target = Root() + Name;
+    QString target = Root() + Name;
     QFile::copy(QStringLiteral(ROVANTA_TEST_DATA "/ui/") + Name, target);
     return target;
   }
@@ -67,7 +67,7 @@ class Startup : public ::testing::Test {
 
   // One start of the program; Loop runs inside the message loop, then the main
   // window is closed as the user would.
-  int Run(QStringList Args, TAnswer Answer, std::function<void()> Loop = {}) {
+  int Run(const QStringList &Args, TAnswer Answer, const std::function<void()> &Loop = {}) {
     TStartupHooks hooks;
     hooks.RespGamblingShown = [this, Answer](TfrmRespGambling &W) {
       ++respShown;
@@ -350,7 +350,7 @@ TEST_F(RespGambling, Texts) {
       lineStart = true;
       continue;
     }
-    if (lineStart) styles.push_back({run.PointSize, run.Bold});
+    if (lineStart) styles.emplace_back(run.PointSize, run.Bold);
     lineStart = false;
     if (run.Text != QString(QChar(0xA0))) {
       EXPECT_EQ(run.Face, QStringLiteral("Arial")) << run.Text.toStdString();
