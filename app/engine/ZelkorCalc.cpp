@@ -838,6 +838,22 @@ int32_t TZelkorCalc::GroupAttempts() const {
   return FThreadCount * PerWorker;
 }
 
+TAttemptShape TZelkorCalc::AttemptShape() const {
+  TAttemptShape shape;
+  shape.TablesCnt = TablesCnt();
+  shape.Forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, TablesCnt());
+  shape.CellsCnt = FPlaySettings.ForecastCellsCnt;
+  shape.Sorting = FPlaySettings.Sorting;
+  shape.History = FHistory.data();
+  shape.Spins = int32_t(FHistory.size());
+  shape.Virtual = FHistRealStartIndx;
+  shape.Start = FDraws.FixedStart();
+  shape.DrawsPerTable = FDraws.DrawsPerTable();
+  shape.FirstBase = FDraws.FirstBase();
+  shape.Kernel = FDraws.Kernel();
+  return shape;
+}
+
 namespace {
 
 // What the workers of one step share: the attempts' common shape, the first
@@ -867,17 +883,7 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
   const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, TablesCnt());
   const int32_t attempts = GroupAttempts();
   TGroupStep step;
-  step.Shape.TablesCnt = TablesCnt();
-  step.Shape.Forecast = forecast;
-  step.Shape.CellsCnt = FPlaySettings.ForecastCellsCnt;
-  step.Shape.Sorting = FPlaySettings.Sorting;
-  step.Shape.History = FHistory.data();
-  step.Shape.Spins = int32_t(FHistory.size());
-  step.Shape.Virtual = FHistRealStartIndx;
-  step.Shape.Start = FDraws.FixedStart();
-  step.Shape.DrawsPerTable = FDraws.DrawsPerTable();
-  step.Shape.FirstBase = FDraws.FirstBase();
-  step.Shape.Kernel = FDraws.Kernel();
+  step.Shape = AttemptShape();
   step.Steps = step.Shape.AttemptSteps();
   const TLcgJump nextAttempt = LcgJump(uint32_t(step.Steps));
   FOutcomes.resize(size_t(attempts));

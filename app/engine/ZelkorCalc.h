@@ -170,6 +170,10 @@ class TZelkorCalc {
   void SetThreadCount(int32_t Count);
   // The count in effect (0 resolved to the number of cores).
   int32_t ThreadCount() const { return FThreadCount; }
+  // With one thread, run the attempts of a search side by side all the same, on
+  // one worker, instead of the serial search on the GUI thread (the default):
+  // to compare the search on one core and on all on equal terms.
+  void SetGroupsOnOneThread(bool Value) { FGroupsOnOneThread = Value; }
 
   // Time source of the progress reports; the system clock by default.
   void SetClock(TZelkorClock Clock);
@@ -283,6 +287,8 @@ class TZelkorCalc {
   bool SearchInGroups(double &LastReport);
   // Attempts per step: a few per worker.
   int32_t GroupAttempts() const;
+  // What the attempts of this search depend on (fixed draw pattern only).
+  TAttemptShape AttemptShape() const;
   // The state of the serial search stopped at the yield before the next
   // attempt: the attempt before it, which began at PrevStart, replayed and
   // ranked again without yields (when there was one); the generator stays.
