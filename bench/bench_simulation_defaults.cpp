@@ -3,7 +3,8 @@
 // fixed seed. SimulationRun_Defaults_1000_AllCores should take at most 0.15 x
 // SimulationRun_Defaults_1000_1Thread, the same run with the searches'
 // attempts on one worker. Counters: spins_per_s, searches and attempts (failed
-// attempts over all searches).
+// attempts over all searches). The first 100 spins of the same run
+// (SimulationRun_Defaults_100_*) make a comparison short enough to repeat.
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr int32_t Spins = 1000;
 constexpr uint32_t RunSeed = 20261212u;
 
 // A window that shows nothing: the notification queue is real, and every
@@ -97,7 +97,7 @@ class TProgressionPlugin {
   std::unique_ptr<TCustomBetSystem> FBets;
 };
 
-void RunDefaults(benchmark::State &State, int32_t Threads) {
+void RunDefaults(benchmark::State &State, int32_t Threads, int32_t Spins) {
   TProgressionPlugin plugin;
   Rovcore::InstallThrottledEventLoopYield();
   double seconds = 0;
@@ -126,10 +126,16 @@ void RunDefaults(benchmark::State &State, int32_t Threads) {
   State.counters["attempts"] = double(attempts);
 }
 
-void SimulationRun_Defaults_1000_1Thread(benchmark::State &State) { RunDefaults(State, 1); }
+void SimulationRun_Defaults_1000_1Thread(benchmark::State &State) { RunDefaults(State, 1, 1000); }
 BENCHMARK(SimulationRun_Defaults_1000_1Thread)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void SimulationRun_Defaults_1000_AllCores(benchmark::State &State) { RunDefaults(State, 0); }
+void SimulationRun_Defaults_1000_AllCores(benchmark::State &State) { RunDefaults(State, 0, 1000); }
 BENCHMARK(SimulationRun_Defaults_1000_AllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void SimulationRun_Defaults_100_1Thread(benchmark::State &State) { RunDefaults(State, 1, 100); }
+BENCHMARK(SimulationRun_Defaults_100_1Thread)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void SimulationRun_Defaults_100_AllCores(benchmark::State &State) { RunDefaults(State, 0, 100); }
+BENCHMARK(SimulationRun_Defaults_100_AllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -360,11 +360,20 @@ void TZelkorCalc::DoStart() {
   FAttemptCount = 0;
   double lastReport = now;
   bool succeeded = false;
-  if (UseAttemptGroups()) succeeded = SearchInGroups(lastReport);
-  while (!succeeded && Running()) {
+  // Attempts side by side from the first one on; attempts smaller than a
+  // parallel step is worth run their first on the GUI thread, since most
+  // searches at such sizes succeed at once and starting and joining the
+  // workers would cost more than the attempt.
+  const bool groups = UseAttemptGroups();
+  const int32_t firstGrouped = int64_t(TablesCnt()) * int64_t(FHistory.size()) < FMinParallelUpdates ? 1 : 0;
+  while (Running()) {
     Rovcore::ProcessMessages();
     if (!Running()) break;
     ReportIfDue(lastReport);
+    if (groups && FAttemptCount >= firstGrouped) {
+      succeeded = SearchInGroups(lastReport);
+      break;
+    }
     Attempt();
     if (!Running()) break;
     SortTables();
@@ -905,10 +914,11 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
   };
 
   // The generator stands at the start of the next attempt to go through;
-  // Announced: the yield and the progress check before it have been made.
-  // LastStart: the start of the last attempt gone through.
+  // Announced: the yield and the progress check before it have been made (by
+  // the caller, for the first). LastStart: the start of the last attempt gone
+  // through here; none while the tables hold the serial search's state.
   std::optional<uint32_t> lastStart;
-  bool announced = false;
+  bool announced = true;
   for (;;) {
     if (!announced) {
       Rovcore::ProcessMessages();
@@ -982,7 +992,8 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
 }
 
 void TZelkorCalc::StopBefore(const std::optional<uint32_t> &PrevStart) {
-  // Before the first attempt the tables are as Prepare left them.
+  // Before the first attempt gone through side by side the tables are as
+  // Prepare or the last attempt on the GUI thread left them.
   if (!PrevStart) return;
   const uint32_t now = Rovcore::RandSeed();
   ReplayQuietly(*PrevStart);

@@ -20,6 +20,9 @@
 // tables, ranking and the generator's state are the serial search's. A stop
 // seen at the yield before attempt k leaves the state of the serial search
 // stopped there: attempt k - 1 is replayed and ranked again, without yields.
+// A search whose attempts are smaller than one parallel step is worth
+// (FMinParallelUpdates) makes its first attempt on the GUI thread, as with one
+// thread: at such sizes most searches succeed at once.
 //
 // One attempt's tables split. Within one attempt the tables do not depend on
 // one another: the draws of table t in regeneration g begin a known number of
@@ -283,7 +286,8 @@ class TZelkorCalc {
   // Whether this search runs its attempts side by side: a fixed draw count,
   // workers to run them, and attempts of at most FMaxGroupUpdates table updates.
   bool UseAttemptGroups() const;
-  // The search loop with attempts side by side; true when it has succeeded.
+  // The search loop with attempts side by side, from the attempt whose yield
+  // and progress check have just been made; true when it has succeeded.
   bool SearchInGroups(double &LastReport);
   // Attempts per step: a few per worker.
   int32_t GroupAttempts() const;
