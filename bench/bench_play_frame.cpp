@@ -9,9 +9,10 @@
 // PlayFirstForecast_Defaults: from the play frame's start to the first forecast
 // painted, at the defaults, with the program's yield and the search of
 // EngineSearch_Defaults_AllCores (rovanta_bench: the same seed and recent
-// spins), at most 1.1 x that benchmark. Counters: run_ms, the frame's Run (the
-// search, the history list and the grid model filled), and show_ms, the window
-// taking the changes and painted.
+// spins), at most 1.1 x that benchmark; PlayFirstForecast_SearchOnly is that
+// search on a bare engine in this program, for a comparison in one run. Counters: run_ms, the frame's Run
+// (the search, the history list and the grid model filled), and show_ms, the window taking the changes and
+// painted.
 
 #include <benchmark/benchmark.h>
 
@@ -176,5 +177,26 @@ void PlayFirstForecast_Defaults(benchmark::State &State) {
   State.counters["show_ms"] = showSeconds / n * 1e3;
 }
 BENCHMARK(PlayFirstForecast_Defaults)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void PlayFirstForecast_SearchOnly(benchmark::State &State) {
+  Rovcore::InstallThrottledEventLoopYield();
+  int32_t attempts = 0;
+  for (auto _ : State) {
+    TZelkorCalc engine;
+    engine.SetMode(mcmTest);
+    engine.SetPlaySettings(TPlaySettings{});
+    engine.SetHistorySource([](int32_t Count, const QString &, THistory &Spins) {
+      const int32_t n = std::min<int32_t>(Count, int32_t(std::size(RecentSpins)));
+      Spins.assign(std::end(RecentSpins) - n, std::end(RecentSpins));
+      return n;
+    });
+    Rovcore::SetRandSeed(SearchSeed);
+    engine.Start();
+    attempts = engine.AttemptCount();
+  }
+  Rovcore::ResetYieldHook();
+  State.counters["attempts"] = double(attempts);
+}
+BENCHMARK(PlayFirstForecast_SearchOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
