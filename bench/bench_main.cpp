@@ -178,7 +178,7 @@ void EngineReplay_Defaults_LiteralYield(benchmark::State &State) {
 }
 BENCHMARK(EngineReplay_Defaults_LiteralYield)->Unit(benchmark::kMillisecond);
 
-// The floor of the step-by-step definition: the same number of generator
+// The floor of the serial search: the same number of generator
 // steps and draws, one after the other, with nothing else around them.
 void SerialChainBound_Defaults(benchmark::State &State) {
   const int64_t draws = DrawsPerAttempt(TPlaySettings{});
