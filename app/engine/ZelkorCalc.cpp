@@ -841,9 +841,10 @@ bool TZelkorCalc::UseAttemptGroups() const {
 int32_t TZelkorCalc::GroupAttempts() const {
   if (FGroupAttempts > 0) return FGroupAttempts;
   // The workers claim the attempts one by one, so a step waits at its end only
-  // for the attempts still running; sixteen per worker make that wait small
-  // beside the step, while a stop or a success still ends it within one attempt.
-  constexpr int32_t PerWorker = 16;
+  // for the attempts still running; thirty-two per worker make that wait, and
+  // the event-loop passes that the step's end may have to wait for, small beside
+  // the step, while a stop or a success still ends it within one attempt.
+  constexpr int32_t PerWorker = 32;
   return FThreadCount * PerWorker;
 }
 
