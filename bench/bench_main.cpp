@@ -1,20 +1,27 @@
-// The forecast engine's attempt against the serial generator chain it replaces,
-// and against the same attempt with a real event-loop pass at every yield.
-// Compare by name in one run: EngineAttempt_Defaults should stay at most 0.75 x
-// SerialChainBound_Defaults and at least 20 x faster than
-// EngineAttempt_Defaults_LiteralYield.
-//
-// On every core: EngineAttempt_Defaults_AllCores and EngineAttempt_Max_AllCores
-// should stay at most 0.3 x EngineAttempt_Defaults and EngineAttempt_Max, best
-// of five repetitions each (--benchmark_repetitions=5; the machine is shared),
-// with the yield's share (counter yield_share) under 1 %. EngineSearch_Defaults
-// is a whole search, its failed attempts in the counter attempts.
+// The forecast engine's attempt against the serial generator chain it replaces.
+// Compare by name in one run, best of five repetitions each
+// (--benchmark_repetitions=5; the machine is shared):
+// - EngineAttempt_Defaults, one attempt of a search as a worker runs it (only
+//   as far as its outcome needs), at most 0.12 x SerialChainBound_Defaults;
+// - EngineReplay_Defaults, the whole replay and ranking of one attempt on one
+//   thread (what a successful attempt costs), at least 20 x faster than
+//   EngineReplay_Defaults_LiteralYield, the same with a real event-loop pass at
+//   every yield;
+// - on every core, EngineAttempt_Defaults_AllCores and EngineAttempt_Max_AllCores
+//   (one attempt's tables split) at most 0.3 x EngineReplay_Defaults and
+//   EngineAttempt_Max, with the yield's share (counter yield_share) under 1 %;
+// - EngineSearch_Defaults_AllCores, a whole search at the defaults (attempts
+//   side by side), at most 0.15 x EngineSearch_Defaults_1Thread, the same
+//   search with its attempts on one worker; the counter attempts is its
+//   failed attempts.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <chrono>
 
+#include "AttemptScan.h"
+#include "LcgJump.h"
 #include "ProcessRandom.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
@@ -45,6 +52,15 @@ class TBenchEngine : public TZelkorCalc {
     Prepare();
     SetIsRunning(true);
   }
+  // One attempt as the workers of a search run it, from Seed; returns the
+  // outcome and the tables it played.
+  TAttemptOutcome ScanAttempt(TAttemptScan &Scan, uint32_t Seed, int64_t &Updates) {
+    const TAttemptOutcome outcome = Scan.Run(
+        AttemptShape(), Seed, [](const void *) { return false; }, nullptr);
+    Updates += Scan.Updates();
+    return outcome;
+  }
+  using TZelkorCalc::AttemptShape;
   int32_t RunAttempt() {
     Attempt();
     SortTables();
@@ -125,24 +141,44 @@ TPlaySettings MaxSettings() {
   return s;
 }
 
+// Consecutive attempts of a search from the bench seed, each as a worker runs
+// it: share of the table updates of a whole replay that it plays (played) and
+// of the attempts that succeed.
 void EngineAttempt_Defaults(benchmark::State &State) {
+  TBenchEngine engine(TPlaySettings{}, 1);
+  TAttemptScan scan;
+  const TAttemptShape shape = engine.AttemptShape();
+  const TLcgJump next = LcgJump(uint32_t(shape.AttemptSteps()));
+  uint32_t seed = BenchSeed;
+  int64_t updates = 0, succeeded = 0;
+  for (auto _ : State) {
+    succeeded += engine.ScanAttempt(scan, seed, updates) == TAttemptOutcome::Succeeded;
+    seed = next.Apply(seed);
+  }
+  const double attempts = double(std::max<int64_t>(State.iterations(), 1));
+  State.counters["played"] = double(updates) / attempts / (double(shape.TablesCnt) * shape.Spins);
+  State.counters["succeeded"] = double(succeeded) / attempts;
+}
+BENCHMARK(EngineAttempt_Defaults)->Unit(benchmark::kMillisecond);
+
+void EngineReplay_Defaults(benchmark::State &State) {
   Rovcore::InstallThrottledEventLoopYield();
   RunAttempts(State, TPlaySettings{});
   Rovcore::ResetYieldHook();
 }
-BENCHMARK(EngineAttempt_Defaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineReplay_Defaults)->Unit(benchmark::kMillisecond);
 
 void EngineAttempt_Defaults_AllCores(benchmark::State &State) { RunAttemptsAllCores(State, TPlaySettings{}); }
 BENCHMARK(EngineAttempt_Defaults_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void EngineAttempt_Defaults_LiteralYield(benchmark::State &State) {
+void EngineReplay_Defaults_LiteralYield(benchmark::State &State) {
   Rovcore::InstallLiteralEventLoopYield();
   RunAttempts(State, TPlaySettings{});
   Rovcore::ResetYieldHook();
 }
-BENCHMARK(EngineAttempt_Defaults_LiteralYield)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineReplay_Defaults_LiteralYield)->Unit(benchmark::kMillisecond);
 
-// The floor of the step-by-step definition: the same number of generator
+// The floor of the serial search: the same number of generator
 // steps and draws, one after the other, with nothing else around them.
 void SerialChainBound_Defaults(benchmark::State &State) {
   const int64_t draws = DrawsPerAttempt(TPlaySettings{});
@@ -172,17 +208,29 @@ BENCHMARK(EngineAttempt_Max)->Unit(benchmark::kMillisecond)->Iterations(1);
 void EngineAttempt_Max_AllCores(benchmark::State &State) { RunAttemptsAllCores(State, MaxSettings()); }
 BENCHMARK(EngineAttempt_Max_AllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// A whole search at the defaults on every core, as play mode and a simulation
-// wait for it: from a fixed seed it always takes the same attempts.
-void EngineSearch_Defaults(benchmark::State &State) {
+// A whole search at the defaults, as play mode and a simulation wait for it:
+// from a fixed seed it always takes the same attempts (1,043 failed ones from
+// SearchSeed, somewhat fewer than the 1,400 or so of an average search). On
+// every core, and with the attempts on one worker.
+constexpr uint32_t SearchSeed = 1u;
+
+class TSearchEngine : public TZelkorCalc {
+ public:
+  explicit TSearchEngine(int32_t Threads) {
+    SetMode(mcmTest);
+    SetPlaySettings(TPlaySettings{});
+    RecentSpins(*this);
+    SetThreadCount(Threads);
+    FGroupsOnOneThread = true;
+  }
+};
+
+void RunSearch(benchmark::State &State, int32_t Threads) {
   Rovcore::InstallThrottledEventLoopYield();
   int32_t attempts = 0;
   for (auto _ : State) {
-    TZelkorCalc engine;
-    engine.SetMode(mcmTest);
-    engine.SetPlaySettings(TPlaySettings{});
-    RecentSpins(engine);
-    Rovcore::SetRandSeed(BenchSeed);
+    TSearchEngine engine(Threads);
+    Rovcore::SetRandSeed(SearchSeed);
     engine.Start();
     attempts = engine.AttemptCount();
     State.counters["threads"] = double(engine.ThreadCount());
@@ -190,7 +238,12 @@ void EngineSearch_Defaults(benchmark::State &State) {
   Rovcore::ResetYieldHook();
   State.counters["attempts"] = double(attempts);
 }
-BENCHMARK(EngineSearch_Defaults)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void EngineSearch_Defaults_1Thread(benchmark::State &State) { RunSearch(State, 1); }
+BENCHMARK(EngineSearch_Defaults_1Thread)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void EngineSearch_Defaults_AllCores(benchmark::State &State) { RunSearch(State, 0); }
+BENCHMARK(EngineSearch_Defaults_AllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // One yield of the program's throttled hook that does not pump.
 void ThrottledYieldCall(benchmark::State &State) {

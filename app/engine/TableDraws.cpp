@@ -226,6 +226,21 @@ void TTableDraws::EntriesOfRange(int32_t From, int32_t Count, int N, uint8_t *Ou
   for (int32_t k = 0; k < Count; ++k) Out[k] = EntryFrom(base[k], start[k], N);
 }
 
+void TTableDraws::EntriesFromBases(TDrawKernel Kernel, const uint32_t *Base, int32_t Count, int Start, int N,
+                                   uint8_t *Out) {
+  switch (Kernel) {
+    case TDrawKernel::Avx512:
+      EntriesAvx512<false, false>(Base, nullptr, Start, nullptr, Count, N, Out);
+      return;
+    case TDrawKernel::Avx2:
+      EntriesAvx2<false>(Base, nullptr, Start, nullptr, Count, N, Out);
+      return;
+    case TDrawKernel::Scalar:
+      break;
+  }
+  for (int32_t k = 0; k < Count; ++k) Out[k] = EntryFrom(Base[k], Start, N);
+}
+
 void TTableDraws::Configure(int32_t TablesCnt, int32_t Protection, bool AdditionalProtect) {
   FTablesCnt = std::max<int32_t>(TablesCnt, 0);
   FProtection = Protection;

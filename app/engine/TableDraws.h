@@ -86,6 +86,10 @@ class TTableDraws {
   // Generator steps per table when the count is fixed (see FixedDrawCount).
   uint32_t DrawsPerTable() const { return FDrawsPerTable; }
   bool FixedPattern() const { return FFixed; }
+  // With a fixed pattern: every table's first shuffle step, and the jump from the
+  // state before a table's first draw to its base seed.
+  int32_t FixedStart() const { return FFixedStart; }
+  TLcgJump FirstBase() const { return FFirstBase; }
 
   // The cell to which table T's current assignment gives number N (0 to 36).
   uint8_t Entry(int32_t T, int N) const { return EntryFrom(FBase[size_t(T)], FStart[size_t(T)], N); }
@@ -95,6 +99,10 @@ class TTableDraws {
   void EntriesOfRange(int32_t From, int32_t Count, int N, uint8_t *Out) const;
   // Table T's whole current row: entry n is the cell of number n.
   void Row(int32_t T, uint8_t *Out) const;
+  // Out[k] := the cell of number N in the table with base seed Base[k] and the
+  // first shuffle step Start, for k < Count, by Kernel (which must run here).
+  static void EntriesFromBases(TDrawKernel Kernel, const uint32_t *Base, int32_t Count, int Start, int N,
+                               uint8_t *Out);
 
   // The same for a table described by its base seed and start position; pure.
   static uint8_t EntryFrom(uint32_t Base, int Start, int N);

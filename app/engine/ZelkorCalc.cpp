@@ -12,6 +12,7 @@
 #include "HistorySpins.h"
 #include "LcgJump.h"
 #include "ProcessRandom.h"
+#include "TablePlay.h"
 #include "UiYield.h"
 #include "ZelkorView.h"
 
@@ -140,11 +141,7 @@ void TZelkorCalc::FindCells(size_t From, size_t To, uint8_t N, uint8_t *Out) con
 }
 
 inline void TZelkorCalc::PlayCell(size_t T, uint8_t Cell) {
-  const uint64_t bit = uint64_t(1) << Cell;
-  const bool unplayed = (FUnplayedCells[T] & bit) != 0;
-  FUnplayedCells[T] &= ~bit;
-  FUnplayedCount[T] = uint8_t(FUnplayedCount[T] - unplayed);
-  FUnplayedDuration[T] = unplayed ? 0 : FUnplayedDuration[T] + 1;
+  TablePlay::PlayCell(FUnplayedCells[T], FUnplayedCount[T], FUnplayedDuration[T], Cell);
 }
 
 void TZelkorCalc::ApplySpin(uint8_t N) {
@@ -212,48 +209,7 @@ void TZelkorCalc::SwapTableKeys(int32_t A, int32_t B) {
 }
 
 void TZelkorCalc::SortTablesDesc(int32_t Lo, int32_t Hi) {
-  // The two parts of a range are sorted one after the other and never overlap,
-  // so the smaller one is sorted by recursion and the larger by the loop: the
-  // result is the same, and runs of equal keys cannot exhaust the stack.
-  for (;;) {
-    const int32_t n = Hi - Lo;
-    if (n <= 0) return;
-    TTableKey *keys = FTableKeys.data();
-    if (n == 1) {
-      if (keys[Hi].Key > keys[Lo].Key) SwapTableKeys(Lo, Hi);
-      return;
-    }
-    const int32_t mid = (Lo + Hi) / 2;
-    const TTableKey pivot = keys[mid];
-    SwapTableKeys(mid, Hi);
-    int32_t i = Lo;
-    int32_t j = Hi - 1;
-    for (;;) {
-      while (j >= i && pivot.Key >= keys[j].Key) --j;
-      while (pivot.Key < keys[i].Key) ++i;
-      if (j > i) SwapTableKeys(i, j);
-      if (j < i) break;
-    }
-    keys[Hi] = keys[i];
-    keys[i] = pivot;
-    const bool upper = i + 1 < Hi;
-    const bool lower = i - 1 > Lo;
-    if (upper && lower) {
-      if (Hi - (i + 1) <= (i - 1) - Lo) {
-        SortTablesDesc(i + 1, Hi);
-        Hi = i - 1;
-      } else {
-        SortTablesDesc(Lo, i - 1);
-        Lo = i + 1;
-      }
-    } else if (upper) {
-      Lo = i + 1;
-    } else if (lower) {
-      Hi = i - 1;
-    } else {
-      return;
-    }
-  }
+  TableRanking::SortDesc(FTableKeys.data(), Lo, Hi);
 }
 
 void TZelkorCalc::SortTables() {
@@ -262,36 +218,24 @@ void TZelkorCalc::SortTables() {
   FTableKeys.resize(size_t(tables));
   TTableKey *keys = FTableKeys.data();
   for (int32_t i = 0; i < tables; ++i) {
-    const int32_t count = FUnplayedCount[size_t(i)];
-    const int32_t duration = FUnplayedDuration[size_t(i)];
-    int32_t key = 0;
-    switch (FPlaySettings.Sorting) {
-      case 0:
-        key = count;
-        break;
-      case 1:
-        key = count != 0 ? duration : 0;
-        break;
-      case 2:
-        key = int32_t(uint32_t(count) * uint32_t(duration));
-        break;
-      default:
-        break;
-    }
-    keys[i] = {key, i};
+    keys[i] = {
+        TableRanking::KeyOf(FPlaySettings.Sorting, FUnplayedCount[size_t(i)], FUnplayedDuration[size_t(i)]),
+        i};
   }
   SortTablesDesc(0, forecast - 1);
   // Only the best tables are kept sorted: a later table enters them only with a
   // strictly greater key than the last of them.
   for (int32_t j = forecast; j < tables; ++j) {
-    Rovcore::ProcessMessages();
-    if (!Running()) break;
+    if (!FQuiet) {
+      Rovcore::ProcessMessages();
+      if (!Running()) break;
+    }
     if (forecast > 0 && FTableKeys[size_t(forecast - 1)].Key < FTableKeys[size_t(j)].Key) {
       SwapTableKeys(forecast - 1, j);
       SortTablesDesc(0, forecast - 1);
     }
   }
-  if (!Running()) return;
+  if (!FQuiet && !Running()) return;
   for (int32_t k = 0; k < tables; ++k) FTableIndex[size_t(k)] = FTableKeys[size_t(k)].Table;
 }
 
@@ -397,14 +341,19 @@ void TZelkorCalc::DoStart() {
   FAttemptCount = 0;
   double lastReport = now;
   bool succeeded = false;
+  // Attempts side by side from the first one on; attempts smaller than a
+  // parallel step is worth run their first on the GUI thread, since most
+  // searches at such sizes succeed at once and starting and joining the
+  // workers would cost more than the attempt.
+  const bool groups = UseAttemptGroups();
+  const int32_t firstGrouped = int64_t(TablesCnt()) * int64_t(FHistory.size()) < FMinParallelUpdates ? 1 : 0;
   while (Running()) {
     Rovcore::ProcessMessages();
     if (!Running()) break;
-    now = FClock();
-    if (now - lastReport > ReportInterval) {
-      lastReport = now;
-      const int64_t minutes = untZelkorCalc::RoundHalfEven((now - FStartTime) * 24 * 60);
-      ReportProgress(minutes, int64_t(FAttemptCount));
+    ReportIfDue(lastReport);
+    if (groups && FAttemptCount >= firstGrouped) {
+      succeeded = SearchInGroups(lastReport);
+      break;
     }
     Attempt();
     if (!Running()) break;
@@ -429,6 +378,14 @@ void TZelkorCalc::DoStart() {
       if (FTestVizualizator) FTestVizualizator->PostForecastReady();
     }
   }
+}
+
+void TZelkorCalc::ReportIfDue(double &LastReport) {
+  const double now = FClock();
+  if (now - LastReport <= ReportInterval) return;
+  LastReport = now;
+  const int64_t minutes = untZelkorCalc::RoundHalfEven((now - FStartTime) * 24 * 60);
+  ReportProgress(minutes, int64_t(FAttemptCount));
 }
 
 // --- History ----------------------------------------------------------------
@@ -574,46 +531,11 @@ namespace {
 // small enough for the stack.
 constexpr int32_t CellChunk = 64;
 
-// GCC 12 reports the deliberately undefined vectors inside its own AVX-512
-// intrinsics as uninitialized once they are inlined here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-// PlayCell for 16 tables that follow one another, Cells[k] being the cell of
-// table k: the cells' bits as two vectors of 64-bit masks, the counts widened
-// to 32 bits and narrowed back, the durations cleared or raised by one.
-__attribute__((target("avx512f"))) void PlayCells16(const uint8_t *Cells, uint64_t *Unplayed, uint8_t *Count,
-                                                    int32_t *Duration) {
-  const __m512i cells = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(Cells)));
-  const __m512i one64 = _mm512_set1_epi64(1);
-  const __m512i one32 = _mm512_set1_epi32(1);
-  const __m512i bitLo = _mm512_sllv_epi64(one64, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(cells)));
-  const __m512i bitHi = _mm512_sllv_epi64(one64, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(cells, 1)));
-  const __m512i maskLo = _mm512_loadu_si512(Unplayed);
-  const __m512i maskHi = _mm512_loadu_si512(Unplayed + 8);
-  const __mmask16 unplayed =
-      _mm512_kunpackb(_mm512_test_epi64_mask(maskHi, bitHi), _mm512_test_epi64_mask(maskLo, bitLo));
-  _mm512_storeu_si512(Unplayed, _mm512_andnot_si512(bitLo, maskLo));
-  _mm512_storeu_si512(Unplayed + 8, _mm512_andnot_si512(bitHi, maskHi));
-  __m512i count = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(Count)));
-  count = _mm512_mask_sub_epi32(count, unplayed, count, one32);
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(Count), _mm512_cvtepi32_epi8(count));
-  const __m512i duration = _mm512_loadu_si512(Duration);
-  _mm512_storeu_si512(Duration, _mm512_maskz_add_epi32(_mm512_knot(unplayed), duration, one32));
-}
-
-#pragma GCC diagnostic pop
 }  // namespace
 
 void TZelkorCalc::PlayCells(int32_t From, int32_t Count, const uint8_t *Cells) {
-  int32_t k = 0;
-  if (FDraws.Kernel() == TDrawKernel::Avx512) {
-    for (; k + 16 <= Count; k += 16)
-      PlayCells16(Cells + k, FUnplayedCells.data() + From + k, FUnplayedCount.data() + From + k,
-                  FUnplayedDuration.data() + From + k);
-  }
-  for (; k < Count; ++k) PlayCell(size_t(From + k), Cells[k]);
+  TablePlay::PlayCells(FDraws.Kernel() == TDrawKernel::Avx512, Count, Cells, FUnplayedCells.data() + From,
+                       FUnplayedCount.data() + From, FUnplayedDuration.data() + From);
 }
 
 bool TZelkorCalc::UseWorkers(int64_t Updates) const {
@@ -633,7 +555,7 @@ int32_t TZelkorCalc::BlockTables() const {
 }
 
 void TZelkorCalc::PumpIfDue() {
-  if (!FStepActive) return;
+  if (!FStepActive || FQuiet) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - FLastPump < PumpInterval) return;
   FLastPump = now;
@@ -656,6 +578,11 @@ void TZelkorCalc::RunStep(int32_t Count, const std::function<void(int32_t)> &Tas
   FStepSeed = Rovcore::RandSeed();
   pool.Launch(FThreadCount, Count, &Task);
   FStepActive = true;
+  if (FQuiet) {
+    TJoin join{*this, pool};
+    if (Between) Between();
+    return;
+  }
   {
     TJoin join{*this, pool};
     FLastPump = std::chrono::steady_clock::now();
@@ -764,7 +691,7 @@ void TZelkorCalc::ParallelReplay() {
     FDrawsCurrent = true;
     Rovcore::SetRandSeed(fixed ? LcgJump(uint32_t(uint64_t(k1 + 1) * perRegen)).Apply(seed0)
                                : passEnd[buffer]);
-    if (k1 >= spins || !Running()) return;
+    if (k1 >= spins || (!FQuiet && !Running())) return;
     k0 = k1;
     buffer ^= 1;
   }
@@ -818,4 +745,196 @@ void TZelkorCalc::Attempt() {
   }
   ResetTables();
   ReplayHistory();
+}
+
+// --- Attempts side by side --------------------------------------------------
+
+bool TZelkorCalc::UseAttemptGroups() const {
+  if (FThreadCount <= 1 && !FGroupsOnOneThread) return false;
+  if (!FDraws.FixedPattern() || FDraws.TablesCnt() != TablesCnt()) return false;
+  return int64_t(TablesCnt()) * int64_t(FHistory.size()) <= FMaxGroupUpdates;
+}
+
+int32_t TZelkorCalc::GroupAttempts() const {
+  if (FGroupAttempts > 0) return FGroupAttempts;
+  // The workers claim the attempts one by one, so a step waits at its end only
+  // for the attempts still running; thirty-two per worker make that wait, and
+  // the event-loop passes that the step's end may have to wait for, small beside
+  // the step, while a stop or a success still ends it within one attempt.
+  constexpr int32_t PerWorker = 32;
+  return FThreadCount * PerWorker;
+}
+
+TAttemptShape TZelkorCalc::AttemptShape() const {
+  TAttemptShape shape;
+  shape.TablesCnt = TablesCnt();
+  shape.Forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, TablesCnt());
+  shape.CellsCnt = FPlaySettings.ForecastCellsCnt;
+  shape.Sorting = FPlaySettings.Sorting;
+  shape.History = FHistory.data();
+  shape.Spins = int32_t(FHistory.size());
+  shape.Virtual = FHistRealStartIndx;
+  shape.Start = FDraws.FixedStart();
+  shape.DrawsPerTable = FDraws.DrawsPerTable();
+  shape.FirstBase = FDraws.FirstBase();
+  shape.Kernel = FDraws.Kernel();
+  return shape;
+}
+
+namespace {
+
+// What the workers of one step share: the attempts' common shape, the first
+// attempt's seed and the step between two attempts' seeds, and the first
+// attempt found successful, after which the others are not needed.
+struct TGroupStep {
+  TAttemptShape Shape;
+  uint32_t Seed = 0;
+  uint64_t Steps = 0;
+  std::atomic<int32_t> FirstSuccess{0};
+
+  // The scan of attempt Index gives up once the search is stopped or an earlier
+  // attempt has succeeded.
+  struct TAbandon {
+    const TGroupStep *Step;
+    int32_t Index;
+  };
+  static bool Abandon(const void *Context) {
+    const auto *a = static_cast<const TAbandon *>(Context);
+    return !Running() || a->Step->FirstSuccess.load(std::memory_order_relaxed) < a->Index;
+  }
+};
+
+}  // namespace
+
+bool TZelkorCalc::SearchInGroups(double &LastReport) {
+  const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, TablesCnt());
+  const int32_t attempts = GroupAttempts();
+  TGroupStep step;
+  step.Shape = AttemptShape();
+  step.Steps = step.Shape.AttemptSteps();
+  const TLcgJump nextAttempt = LcgJump(uint32_t(step.Steps));
+  FOutcomes.resize(size_t(attempts));
+
+  const std::function<void(int32_t)> task = [&](int32_t Index) {
+    TAttemptOutcome &outcome = FOutcomes[size_t(Index)];
+    outcome = TAttemptOutcome::Unknown;
+    const TGroupStep::TAbandon abandon{&step, Index};
+    if (TGroupStep::Abandon(&abandon)) return;
+    // Each worker keeps its scratch space from attempt to attempt.
+    thread_local TAttemptScan scan;
+    const uint32_t seed = LcgJump(uint32_t(uint64_t(Index) * step.Steps)).Apply(step.Seed);
+    outcome = scan.Run(step.Shape, seed, &TGroupStep::Abandon, &abandon);
+    if (outcome != TAttemptOutcome::Succeeded) return;
+    int32_t first = step.FirstSuccess.load(std::memory_order_relaxed);
+    while (Index < first &&
+           !step.FirstSuccess.compare_exchange_weak(first, Index, std::memory_order_relaxed)) {
+    }
+  };
+
+  // The generator stands at the start of the next attempt to go through;
+  // Announced: the yield and the progress check before it have been made (by
+  // the caller, for the first). LastStart: the start of the last attempt gone
+  // through here; none while the tables hold the serial search's state.
+  std::optional<uint32_t> lastStart;
+  bool announced = true;
+  for (;;) {
+    if (!announced) {
+      Rovcore::ProcessMessages();
+      if (!Running()) {
+        StopBefore(lastStart);
+        return false;
+      }
+      ReportIfDue(LastReport);
+    }
+    announced = false;
+    const uint32_t first = Rovcore::RandSeed();
+    step.Seed = first;
+    step.FirstSuccess.store(attempts, std::memory_order_relaxed);
+    RunStep(attempts, task);
+    if (!Running()) {
+      Rovcore::SetRandSeed(first);
+      StopBefore(lastStart);
+      return false;
+    }
+    // The attempts in order, as the serial search goes through them; the
+    // generator stands where that search has it at each yield.
+    uint32_t seed = first;
+    bool resume = false;  // the next step begins where the generator stands
+    for (int32_t j = 0; j < attempts; ++j) {
+      if (j > 0) {
+        Rovcore::SetRandSeed(seed);
+        Rovcore::ProcessMessages();
+        if (!Running()) {
+          StopBefore(lastStart);
+          return false;
+        }
+        ReportIfDue(LastReport);
+        // Someone drew inside the yield: the attempt begins where the draws left
+        // the generator, so the attempts found ahead do not count.
+        if (Rovcore::RandSeed() != seed) {
+          ++FForeignDraws;
+          announced = resume = true;
+          break;
+        }
+      }
+      const TAttemptOutcome outcome = FOutcomes[size_t(j)];
+      if (outcome == TAttemptOutcome::Unknown) {
+        // Given up although the search runs on (stopped and started again inside
+        // a yield): this attempt again, in a new step.
+        Rovcore::SetRandSeed(seed);
+        announced = resume = true;
+        break;
+      }
+      if (outcome == TAttemptOutcome::Succeeded) {
+        Rovcore::SetRandSeed(seed);
+        Attempt();
+        if (!Running()) return false;
+        SortTables();
+        if (!Running()) return false;
+        int64_t sum = 0;
+        for (int32_t i = 0; i < forecast; ++i) sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
+        if (sum >= FPlaySettings.ForecastCellsCnt) return true;
+        // Only a fault of the scan could come here: the full replay decides.
+        ++FAttemptCount;
+        lastStart = seed;
+        resume = true;
+        break;
+      }
+      ++FAttemptCount;
+      ++FGroupedAttempts;
+      lastStart = seed;
+      seed = nextAttempt.Apply(seed);
+    }
+    if (!resume) Rovcore::SetRandSeed(seed);
+  }
+}
+
+void TZelkorCalc::StopBefore(const std::optional<uint32_t> &PrevStart) {
+  // Before the first attempt gone through side by side the tables are as
+  // Prepare or the last attempt on the GUI thread left them.
+  if (!PrevStart) return;
+  const uint32_t now = Rovcore::RandSeed();
+  ReplayQuietly(*PrevStart);
+  Rovcore::SetRandSeed(now);
+}
+void TZelkorCalc::ReplayQuietly(uint32_t Seed) {
+  TFlagScope quiet(FQuiet);
+  Rovcore::SetRandSeed(Seed);
+  if (UseWorkers(int64_t(TablesCnt()) * int64_t(FHistory.size()))) {
+    ParallelReplay();
+  } else {
+    ResetTables();
+    uint8_t cells[CellChunk];
+    const int32_t tables = TablesCnt();
+    for (size_t k = 0; k < FHistory.size(); ++k) {
+      for (int32_t c = 0; c < tables; c += CellChunk) {
+        const int32_t m = std::min(CellChunk, tables - c);
+        FindCells(size_t(c), size_t(c + m), FHistory[k], cells);
+        PlayCells(c, m, cells);
+      }
+      ++FSpinsCnt;
+      GenerateVirtualTables();
+    }
+  }
+  SortTables();
 }

@@ -6,29 +6,51 @@
 // loops yield to the user interface through Rovcore::ProcessMessages() and check
 // the engine unit's running flag right after every yield.
 //
-// Every core. Within one attempt the tables do not depend on one another: the
-// draws of table t in regeneration g begin a known number of generator steps
-// after the attempt's start, so the replay of the history is cut into blocks of
-// tables that worker threads (EnginePool.h) run through whole runs of spins at
-// once, each block jumping the generator to its own start; the shared generator
-// is then set where the step-by-step definition would have left it. A large
-// spin given after a search is split the same way. Every result is the one the
-// step-by-step definition gives, bit for bit.
+// Every core, in two ways, chosen by the work of one attempt (UseAttemptGroups).
+//
+// Attempts side by side. When every table makes the same number of draws (no
+// start draw, or one below 0 or 1), attempt k + 1 begins a fixed number of
+// generator steps after attempt k, so each attempt can start from its own seed.
+// The workers then run several consecutive attempts at once, each on one thread
+// and only as far as its outcome needs (AttemptScan.h), and the search takes the
+// first successful one in attempt order; the attempts after it are dropped. The
+// GUI thread then goes through the finished attempts in order, as the serial
+// search would: a yield and the progress check before each, the failed ones
+// counted. The successful attempt is replayed in full (below) and ranked, so its
+// tables, ranking and the generator's state are the serial search's. A stop
+// seen at the yield before attempt k leaves the state of the serial search
+// stopped there: attempt k - 1 is replayed and ranked again, without yields.
+// A search whose attempts are smaller than one parallel step is worth
+// (FMinParallelUpdates) makes its first attempt on the GUI thread, as with one
+// thread: at such sizes most searches succeed at once.
+//
+// One attempt's tables split. Within one attempt the tables do not depend on
+// one another: the draws of table t in regeneration g begin a known number of
+// generator steps after the attempt's start, so the replay of the history is cut
+// into blocks of tables that worker threads (EnginePool.h) run through whole
+// runs of spins at once, each block jumping the generator to its own start; the
+// shared generator is then set where the serial search would have left it. This
+// serves the attempts whose draw count varies, the attempts large enough to fill
+// the cores alone, and the replay of a successful attempt. A large spin given
+// after a search is split the same way. Every result is the one the serial
+// search gives, bit for bit.
 //
 // Yields. With one thread (SetThreadCount(1)) the engine yields exactly where
-// the definition does: once per attempt, once per table for every spin, once
+// the serial search does: once per attempt, once per table for every spin, once
 // per table after the forecast tables in the ranking. With more threads, the
-// replay of an attempt and a spin on many tables (from FMinParallelUpdates
-// table updates on; smaller ones stay as with one thread) run as parallel
-// steps; during a step the GUI thread yields once as soon as the workers have
-// started and then about every PumpInterval until they have finished, and reads
-// the running flag once the step has joined. A stop that arrives during a step
-// therefore takes effect when the step has joined: in a search every table has
-// had the same spins (the state that the definition reaches when the stop comes
-// at the first table of the next spin, or of the ranking) and no forecast is
-// reported; a spin given after a search reaches every table and is shown, as
-// when the stop comes just after it. The other yields (per attempt, in the
-// ranking) are as with one thread.
+// attempts side by side, the replay of an attempt and a spin on many tables
+// (from FMinParallelUpdates table updates on; smaller ones stay as with one
+// thread) run as parallel steps; during a step the GUI thread yields once as
+// soon as the workers have started and then about every PumpInterval until
+// they have finished, and reads the running flag once the step has joined. A
+// stop that arrives during a step therefore takes effect when the step has
+// joined: in a replay every table has had the same spins (the state that the
+// serial search reaches when the stop comes at the first table of the next
+// spin, or of the ranking), attempts side by side leave the state before the
+// first attempt not yet gone through, and no forecast is reported; a spin given
+// after a search reaches every table and is shown, as when the stop comes just
+// after it. The other yields (per attempt, in the ranking) are as with one
+// thread.
 //
 // Inside a step's yields the tables belong to the workers. Every entry point
 // that a handler may reach there is therefore queued until the current call
@@ -39,14 +61,13 @@
 // below) from inside a step's yields.
 //
 // Invariant: nothing but the engine draws from the process-wide generator
-// while an attempt runs. A step draws regenerations ahead of the GUI thread
-// and sets the generator only when it has joined, so a draw made by someone
-// else inside a step's yield would be overwritten and the engine's draws would
-// no longer follow it as the definition says. No user of the generator runs
-// during a search (the simulator draws its spins and random forecasts before
-// and after the engine's searches), and the engine's own draws inside yields
-// are queued; each step checks, when it joins, that the generator is where it
-// left it.
+// while an attempt runs. A step draws ahead of the GUI thread and sets the
+// generator only when it has joined, so a draw made by someone else inside a
+// step's yield would be overwritten and the engine's draws would no longer
+// follow the serial search. No user of the generator runs during a search (the
+// simulator draws its spins and random forecasts before and after the engine's
+// searches), and the engine's own draws inside yields are queued; each step
+// checks, when it joins, that the generator is where it left it.
 
 #include <QString>
 #include <array>
@@ -55,12 +76,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "AttemptScan.h"
 #include "CustomBetSystem.h"
 #include "DeferredRelease.h"
 #include "SettingsRecords.h"
 #include "TableDraws.h"
+#include "TableRanking.h"
 #include "ZelkorView.h"
 
 enum TZelkorCalcMode : uint8_t { mcmPlay = 0, mcmTest = 1 };
@@ -140,12 +164,17 @@ class TZelkorCalc {
   const TForecast &Forecast() const { return FForecast; }
   int32_t ForecastCount() const { return FForecastCount; }
 
-  // Threads that run the replay of an attempt and the spins on many tables: 0
-  // (the default) for every core of the processor; 1 for the GUI thread alone,
-  // which yields exactly as described above. Any count gives the same results.
+  // Threads that run attempts side by side, the replay of an attempt and the
+  // spins on many tables: 0 (the default) for every core of the processor; 1
+  // for the GUI thread alone, which yields exactly as described above. Any count
+  // gives the same results.
   void SetThreadCount(int32_t Count);
   // The count in effect (0 resolved to the number of cores).
   int32_t ThreadCount() const { return FThreadCount; }
+  // With one thread, run the attempts of a search side by side all the same, on
+  // one worker, instead of the serial search on the GUI thread (the default):
+  // to compare the search on one core and on all on equal terms.
+  void SetGroupsOnOneThread(bool Value) { FGroupsOnOneThread = Value; }
 
   // Time source of the progress reports; the system clock by default.
   void SetClock(TZelkorClock Clock);
@@ -199,6 +228,8 @@ class TZelkorCalc {
   // ResetTables and ReplayHistory, on the worker threads when the thread count
   // and the attempt's size call for it.
   void Attempt();
+  // The progress text, when one is due at the start of an attempt.
+  void ReportIfDue(double &LastReport);
 
   // The operations themselves, without the queue.
   void DoStart();
@@ -249,6 +280,25 @@ class TZelkorCalc {
   // becomes the state after regeneration To.
   void PassBlockSeeds(uint32_t &Seed, int32_t From, int32_t To, std::vector<uint32_t> &Out);
 
+  // --- Attempts side by side (see the top of this file).
+  // Whether this search runs its attempts side by side: a fixed draw count,
+  // workers to run them, and attempts of at most FMaxGroupUpdates table updates.
+  bool UseAttemptGroups() const;
+  // The search loop with attempts side by side, from the attempt whose yield
+  // and progress check have just been made; true when it has succeeded.
+  bool SearchInGroups(double &LastReport);
+  // Attempts per step: a few per worker.
+  int32_t GroupAttempts() const;
+  // What the attempts of this search depend on (fixed draw pattern only).
+  TAttemptShape AttemptShape() const;
+  // The state of the serial search stopped at the yield before the next
+  // attempt: the attempt before it, which began at PrevStart, replayed and
+  // ranked again without yields (when there was one); the generator stays.
+  void StopBefore(const std::optional<uint32_t> &PrevStart);
+  // Replays and ranks the attempt that begins at Seed without yielding and
+  // whatever the running flag; leaves the generator after the attempt.
+  void ReplayQuietly(uint32_t Seed);
+
   TPlaySettings FPlaySettings;
   TZelkorCalcMode FMode = mcmPlay;
   IZelkorView *FVizualizator = nullptr;
@@ -276,10 +326,7 @@ class TZelkorCalc {
   bool FIsReloading = false;
 
   // Working state of the search.
-  struct TTableKey {
-    int32_t Key;
-    int32_t Table;
-  };
+  using TTableKey = ::TTableKey;
   std::vector<TTableKey> FTableKeys;
   TTableDraws FDraws;
   bool FDrawsCurrent = false;
@@ -318,4 +365,19 @@ class TZelkorCalc {
   uint32_t FStepSeed = 0;                // the generator's state when the step began
   int32_t FForeignDraws = 0;             // steps at whose join the generator had moved
   std::vector<uint32_t> FBlockSeeds[2];  // the cheap pass's output, per step
+  // Inside ReplayQuietly: steps do not yield, the replay and the ranking do not
+  // look at the running flag.
+  bool FQuiet = false;
+
+  // Attempts side by side. Up to this many table updates per attempt: above it
+  // one attempt has tables enough to keep every core busy by itself, and an
+  // attempt on one thread would keep a search whose first attempts succeed
+  // waiting several times longer than the split replay.
+  int64_t FMaxGroupUpdates = int64_t(1) << 22;
+  // Attempts side by side on one worker too (one thread otherwise means the
+  // serial search on the GUI thread): to compare the two on equal terms.
+  bool FGroupsOnOneThread = false;
+  int32_t FGroupAttempts = 0;  // attempts per step; 0 chooses by the thread count
+  std::vector<TAttemptOutcome> FOutcomes;
+  int64_t FGroupedAttempts = 0;  // attempts decided side by side, for the checks
 };

@@ -9,6 +9,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -35,10 +36,23 @@ class TTestZelkorCalc : public TZelkorCalc {
   // tables (0: chosen by the thread count), replay steps of Spins spins.
   void RunOnWorkers(int32_t Threads, int32_t Block, int32_t Spins) {
     SetThreadCount(Threads);
+    FMaxGroupUpdates = 0;  // one attempt's tables split, never attempts side by side
     FMinParallelUpdates = 1;
     FBlockTables = Block;
     FStepUpdates = std::max<int64_t>(int64_t(Spins) * std::max(FPlaySettings.TablesCnt, 1), 1);
   }
+  // Attempts side by side whatever their size, PerStep of them in each step,
+  // on Threads workers (one included); the replays of single attempts are split
+  // however small (on more than one thread).
+  void RunAttemptGroups(int32_t Threads, int32_t PerStep) {
+    SetThreadCount(Threads);
+    FGroupsOnOneThread = true;
+    FMaxGroupUpdates = std::numeric_limits<int64_t>::max();
+    FGroupAttempts = PerStep;
+    FMinParallelUpdates = 1;
+  }
+  int64_t GroupedAttempts() const { return FGroupedAttempts; }
+  bool GroupsInUse() const { return UseAttemptGroups(); }
   bool StepActive() const { return FStepActive; }
   uint32_t StepSeed() const { return FStepSeed; }
   int32_t ForeignDraws() const { return FForeignDraws; }
