@@ -1,5 +1,7 @@
 #include "SettingsRecords.h"
 
+#include <utility>
+
 #include "SettingsFields.h"
 
 using namespace SettingRanges;
@@ -15,4 +17,4 @@ TPlaySettings ClampPlaySettings(TPlaySettings S, int32_t CurReal) {
 
 TVisualSettings ClampVisualSettings(TVisualSettings S) { return ClampFields(S); }
 
-TTestSettings ClampTestSettings(TTestSettings S) { return ClampFields(S); }
+TTestSettings ClampTestSettings(TTestSettings S) { return ClampFields(std::move(S)); }

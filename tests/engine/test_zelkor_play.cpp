@@ -81,7 +81,7 @@ TEST(ZelkorPlay, HeadlessPlayFromHistoryToTheEnd) {
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(spins);
     }
-    const QString text = c.ManualText;
+    QString text = c.ManualText;
     const TScopedOverride manual(&SetManualHistoryTextProvider, [text] { return text; });
 
     TPlaySettings play;

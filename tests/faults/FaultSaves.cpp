@@ -133,7 +133,7 @@ bool SaveKindFromName(const QString &Name, TSaveKind &Kind) {
 }
 
 QString SaveTarget(TSaveKind Kind, const QString &Folder) {
-  const QString root = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
+  QString root = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
   switch (Kind) {
     case TSaveKind::Settings:
       return root + SettingsFileName;

@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <signal.h>
+#include <csignal>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>

@@ -45,7 +45,7 @@ int main(int argc, char *argv[]) {
   if (args.size() != 6 && args.size() != 8) return Usage();
   TSaveKind kind{};
   if (!SaveKindFromName(args[1], kind)) return Usage();
-  const QString folder = args[2];
+  const QString &folder = args[2];
   const int32_t first = args[3].toInt();
   const int32_t count = args[4].toInt();
   const int fillAfter = args.size() == 8 ? args[6].toInt() : -1;

@@ -117,14 +117,14 @@ TEST(ChartTicks, PnLAxisTexts) {
 TEST(ChartTicks, EveryRangeGivesDistinctExactTexts) {
   std::vector<std::pair<TRange, bool>> ranges;
   for (double size = 0.5; size <= 1e7; size *= 3.7) {
-    ranges.push_back({PnLRange(-size, size), false});
-    ranges.push_back({PnLRange(0, size), false});
-    ranges.push_back({PnLRange(-size, size / 7.3), false});
-    ranges.push_back({PnLRange(size, size), false});
+    ranges.emplace_back(PnLRange(-size, size), false);
+    ranges.emplace_back(PnLRange(0, size), false);
+    ranges.emplace_back(PnLRange(-size, size / 7.3), false);
+    ranges.emplace_back(PnLRange(size, size), false);
   }
-  ranges.push_back({PnLRange(-1e7, 1e7), false});
+  ranges.emplace_back(PnLRange(-1e7, 1e7), false);
   for (const int64_t spins : {0, 1, 7, 13, 999, 1000, 123457, 1000000})
-    ranges.push_back({SpinRange(spins), true});
+    ranges.emplace_back(SpinRange(spins), true);
   for (const auto &[range, whole] : ranges) {
     for (int32_t maxTicks = 1; maxTicks <= 25; ++maxTicks) {
       const std::vector<TTick> ticks = Ticks(range, maxTicks, whole, Dot);

@@ -151,11 +151,11 @@ inline void SetFakeView(TZelkorCalc &Engine, TFakeView *View) {
 // The usual set-up: the mode, the fake as the view, the settings and the spins
 // that a first search reads as real ones.
 inline void SetUpEngine(TTestZelkorCalc &Engine, TZelkorCalcMode Mode, TFakeView &View,
-                        const TPlaySettings &Settings, std::vector<uint8_t> SourceSpins) {
+                        const TPlaySettings &Settings, const std::vector<uint8_t> &SourceSpins) {
   Engine.SetMode(Mode);
   SetFakeView(Engine, &View);
   Engine.SetPlaySettings(Settings);
-  Engine.SetSourceSpins(std::move(SourceSpins));
+  Engine.SetSourceSpins(SourceSpins);
 }
 
 // Counts yields and runs an action at a chosen one (numbered from 1).

@@ -53,7 +53,7 @@ TEST(UserTexts, MersenneTwisterAccountNamesItsYear) {
   using namespace untStrings;
   const QStringList paragraphs = rsHelpMersenne.split(QStringLiteral("<P>"), Qt::SkipEmptyParts);
   ASSERT_EQ(paragraphs.size(), 3);
-  const QString account = paragraphs[1];
+  const QString &account = paragraphs[1];
   EXPECT_TRUE(account.contains(QStringLiteral(" in 1997 "))) << account.toStdString();
   EXPECT_FALSE(rsHelpMersenne.contains(QStringLiteral("1998")));
   EXPECT_TRUE(account.contains(QStringLiteral("matrix linear recurrence over the field of two elements")));
