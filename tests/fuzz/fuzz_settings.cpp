@@ -12,6 +12,7 @@
 #include "NumberFormat.h"
 #include "ProgramFolder.h"
 #include "ProjFile.h"
+#include "SettingsFields.h"
 #include "SettingsRecords.h"
 #include "Strings.h"
 
@@ -72,20 +73,28 @@ class TFuzzHost : public IProjFileHost {
 bool In(int32_t Value, TSettingRange Range) { return Value >= Range.Min && Value <= Range.Max; }
 
 void CheckRanges(const TFuzzHost &Host) {
-  using namespace SettingRanges;
+  using SettingRanges::HistSpinsTotal;
+  using P = TPlaySettings;
+  using V = TVisualSettings;
   const TPlaySettings &p = Host.Play;
   const TVisualSettings &v = Host.Visual;
-  FUZZ_CHECK(In(p.TablesCnt, TablesCnt) && p.HistSpinsVirtual >= 0 && p.HistSpinsReal >= 0 &&
-                 In(p.HistSpinsVirtual + p.HistSpinsReal, HistSpinsTotal) && In(p.Protection, Protection) &&
-                 In(p.ForecastTablesCnt, ForecastTablesCnt) && In(p.ForecastCellsCnt, ForecastCellsCnt) &&
-                 In(p.Sorting, {-1, Sorting.Max}),
+  FUZZ_CHECK(In(p.TablesCnt, FieldRange(&P::TablesCnt)) && p.HistSpinsVirtual >= 0 && p.HistSpinsReal >= 0 &&
+                 In(p.HistSpinsVirtual + p.HistSpinsReal, HistSpinsTotal) &&
+                 In(p.Protection, FieldRange(&P::Protection)) &&
+                 In(p.ForecastTablesCnt, FieldRange(&P::ForecastTablesCnt)) &&
+                 In(p.ForecastCellsCnt, FieldRange(&P::ForecastCellsCnt)) &&
+                 In(p.Sorting, {-1, FieldRange(&P::Sorting).Max}),
              "play settings out of range");
-  FUZZ_CHECK(In(v.HPDirection, {-1, HPDirection.Max}) && In(v.HPCellWidth, HPCellWidth) &&
-                 In(v.HPCellHeight, HPCellHeight) && In(v.HPCellMargins, HPCellMargins) &&
-                 In(v.FTStyle, FTStyle) && In(v.FTForecastFontSize, FTForecastFontSize) &&
-                 In(v.FTRowHeight, FTRowHeight),
+  FUZZ_CHECK(In(v.HPDirection, {-1, FieldRange(&V::HPDirection).Max}) &&
+                 In(v.HPCellWidth, FieldRange(&V::HPCellWidth)) &&
+                 In(v.HPCellHeight, FieldRange(&V::HPCellHeight)) &&
+                 In(v.HPCellMargins, FieldRange(&V::HPCellMargins)) &&
+                 In(v.FTStyle, FieldRange(&V::FTStyle)) &&
+                 In(v.FTForecastFontSize, FieldRange(&V::FTForecastFontSize)) &&
+                 In(v.FTRowHeight, FieldRange(&V::FTRowHeight)),
              "visual settings out of range");
-  FUZZ_CHECK(In(Host.Test.SeriesLength, SeriesLength), "series length out of range");
+  FUZZ_CHECK(In(Host.Test.SeriesLength, FieldRange(&TTestSettings::SeriesLength)),
+             "series length out of range");
   FUZZ_CHECK(Host.HistFileItems.contains(p.HistFile), Show(p.HistFile));
   FUZZ_CHECK(Host.PaymentTypeItems.contains(Host.Test.PaymentType), Show(Host.Test.PaymentType));
 }
