@@ -14,6 +14,7 @@
 #include "Application.h"
 #include "GroupPanel.h"
 #include "NumberFormat.h"
+#include "PluginEntries.h"
 #include "ProcessRandom.h"
 #include "ResultsChart.h"
 #include "SimWindowSupport.h"
@@ -52,15 +53,12 @@ void Shoot(TfrmSimulator &W, int Tab, const char *Name) {
 
 TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
   QLibrary lib(QStringLiteral(PROGRESSION_PLUGIN_PATH));
-  ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
-  auto version = reinterpret_cast<TBetSystemVersion>(lib.resolve(BetSystemVersionExport));
-  auto init = reinterpret_cast<TInitDll>(lib.resolve(InitDllExport));
-  auto get = reinterpret_cast<TGetBetSystem>(lib.resolve(GetBetSystemExport));
-  ASSERT_TRUE(version && init && get);
-  ASSERT_EQ(version(), 3000);
-  init(qApp, nullptr);
+  TPluginEntries plugin;
+  ASSERT_NO_FATAL_FAILURE(LoadPlugin(lib, plugin));
+  ASSERT_EQ(plugin.Version(), 3000);
+  plugin.Init(qApp, nullptr);
   EXPECT_EQ(Rovcore::DecimalSeparator(), QLatin1Char('.'));
-  std::unique_ptr<TCustomBetSystem> bs(*static_cast<TCustomBetSystem **>(get()));
+  std::unique_ptr<TCustomBetSystem> bs = plugin.NewBetSystem();
 
   TSettingsStandIn settings;
   settings.Bs = bs.get();
