@@ -23,6 +23,7 @@
 #include "ProgramFolder.h"
 #include "ProjFile.h"
 #include "QuietProjFileHost.h"
+#include "SettingsOnlyBetSystem.h"
 #include "Skin.h"
 
 namespace {
@@ -30,13 +31,8 @@ namespace {
 constexpr int32_t BenchSteps = 1000;  // the largest step count Progression allows
 
 // Writes and reads what Progression keeps in a settings file, without its frame.
-class TProgressionFormat final : public TCustomBetSystem {
+class TProgressionFormat final : public TSettingsOnlyBetSystem {
  public:
-  void DrawSettings(bool) override {}
-  void FreeSettings(bool) override {}
-  void Start() override {}
-  TBets ProcessForecast(const TForecast &) override { return EMPTY_BET; }
-  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
   void SaveSettingsToIni(TIniFile *AIni) override {
     AIni->WriteString(QStringLiteral("BetSystemVersionInfo"), QStringLiteral("BetSystemName"),
                       QStringLiteral("Progression"));

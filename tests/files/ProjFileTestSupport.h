@@ -18,18 +18,14 @@
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "ProjFile.h"
+#include "SettingsOnlyBetSystem.h"
 
 // A bet system whose settings are one section named after it. Save writes
 // "Steps" and "Stake"; Save can be told to throw after those two keys.
-class TFakeBetSystem final : public TCustomBetSystem {
+class TFakeBetSystem final : public TSettingsOnlyBetSystem {
  public:
   explicit TFakeBetSystem(QString Name, QStringList *Log) : FName(std::move(Name)), FLog(Log) {}
   ~TFakeBetSystem() override { Note(QStringLiteral("destroy")); }
-  void DrawSettings(bool) override {}
-  void FreeSettings(bool) override {}
-  void Start() override {}
-  TBets ProcessForecast(const TForecast &) override { return EMPTY_BET; }
-  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
   void SaveSettingsToIni(TIniFile *AIni) override {
     Note(QStringLiteral("save"));
     AIni->WriteInteger(FName, QStringLiteral("Steps"), Steps);
