@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "CustomBetSystem.h"
+#include "FileBytes.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "ProjFile.h"
@@ -145,15 +146,8 @@ class ProjFileTest : public ::testing::Test {
   QString Root() const { return FTemp.path() + QLatin1Char('/'); }
   QString DataFile() const { return Root() + QStringLiteral("rv.dat"); }
 
-  static QByteArray Read(const QString &FileName) {
-    QFile f(FileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-  }
-  static void Write(const QString &FileName, const QByteArray &Bytes) {
-    QFile f(FileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(Bytes), Bytes.size());
-  }
+  static QByteArray Read(const QString &FileName) { return ReadFileBytes(FileName); }
+  static void Write(const QString &FileName, const QByteArray &Bytes) { WriteFileBytes(FileName, Bytes); }
   static QByteArray Fixture(const char *Name) {
     return Read(QStringLiteral(ROVANTA_TEST_DATA "/settings/") + QLatin1String(Name));
   }

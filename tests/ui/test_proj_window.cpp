@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "FileBytes.h"
 #include "FileDialog.h"
 #include "MessageDialog.h"
 #include "NumEdit.h"
@@ -45,15 +46,8 @@ class ProjWindow : public ::testing::Test {
     return QDir::cleanPath(folder->BetSystems() + QStringLiteral("..")) + QLatin1Char('/');
   }
   QString DataFile() const { return Root() + QStringLiteral("rv.dat"); }
-  static QByteArray Read(const QString &FileName) {
-    QFile f(FileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-  }
-  static void Write(const QString &FileName, const QByteArray &Bytes) {
-    QFile f(FileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(Bytes), Bytes.size());
-  }
+  static QByteArray Read(const QString &FileName) { return ReadFileBytes(FileName); }
+  static void Write(const QString &FileName, const QByteArray &Bytes) { WriteFileBytes(FileName, Bytes); }
 
   // A start of the program: the window, then its settings store.
   void Start(const QStringList &Args = {}) {
