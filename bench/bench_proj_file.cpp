@@ -22,6 +22,8 @@
 #include "NumberFormat.h"
 #include "ProgramFolder.h"
 #include "ProjFile.h"
+#include "QuietProjFileHost.h"
+#include "SettingsOnlyBetSystem.h"
 #include "Skin.h"
 
 namespace {
@@ -29,13 +31,8 @@ namespace {
 constexpr int32_t BenchSteps = 1000;  // the largest step count Progression allows
 
 // Writes and reads what Progression keeps in a settings file, without its frame.
-class TProgressionFormat final : public TCustomBetSystem {
+class TProgressionFormat final : public TSettingsOnlyBetSystem {
  public:
-  void DrawSettings(bool) override {}
-  void FreeSettings(bool) override {}
-  void Start() override {}
-  TBets ProcessForecast(const TForecast &) override { return EMPTY_BET; }
-  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
   void SaveSettingsToIni(TIniFile *AIni) override {
     AIni->WriteString(QStringLiteral("BetSystemVersionInfo"), QStringLiteral("BetSystemName"),
                       QStringLiteral("Progression"));
@@ -59,44 +56,23 @@ class TProgressionFormat final : public TCustomBetSystem {
 };
 
 // The main window as the store sees it, with plain fields.
-class TBenchHost final : public IProjFileHost {
+class TBenchHost final : public TQuietProjFileHost {
  public:
-  TPlaySettings GetPlaySettings() const override { return FPlay; }
-  void SetPlaySettings(const TPlaySettings &ps) override { FPlay = ps; }
-  TVisualSettings GetVisualSettings() const override { return FVisual; }
-  void SetVisualSettins(const TVisualSettings &vs) override { FVisual = vs; }
-  TTestSettings GetTestSettings() const override { return FTest; }
+  TBenchHost() {
+    Main = TWndPlacement{false, false, QRect(120, 80, 537, 560), QSize(300, 300)};
+    Test = TTestSettings{1000, QStringLiteral("Standard (35:1)"), QStringLiteral("Progression")};
+    Screen = QRect(0, 0, 1920, 1080);
+  }
+  void SetPlaySettings(const TPlaySettings &ps) override { Play = ps; }
+  void SetVisualSettins(const TVisualSettings &vs) override { Visual = vs; }
   void SetTestSettings(const TTestSettings &ts) override {
-    FTest.SeriesLength = ts.SeriesLength;
-    FTest.PaymentType = ts.PaymentType;
+    Test.SeriesLength = ts.SeriesLength;
+    Test.PaymentType = ts.PaymentType;
   }
   TCustomBetSystem *BetSystem() const override { return Bs; }
-  bool SimulatorShowing() const override { return false; }
-  bool IsBetSystemItem(const QString &) const override { return false; }
-  void RedrawHistoryPicker() override {}
-  void RedrawForecastTable() override {}
-  void SetHistFileItems(const QStringList &) override {}
-  void SelectHistFile(int32_t) override {}
-  void SetBetSystemItems(const QStringList &) override {}
-  void SetPaymentTypeItems(const QStringList &) override {}
-  void btnHistReloadClick() override {}
-  void ShowSettingsFileName(const QString &) override {}
-  TWndPlacement MainWndPlacement() const override { return Main; }
-  void SetMainWndMaximized() override {}
-  void SetMainWndBounds(const TWndBounds &) override {}
-  bool PlayWndPlacement(TWndPlacement &) const override { return false; }
-  void SetPlayWndBounds(const TWndBounds &) override {}
-  QList<QRect> AvailableScreens() const override { return {QRect(0, 0, 1920, 1080)}; }
-  bool ExecuteFileDialog(const TFileDialogOptions &, QString &) override { return false; }
-  void ShowWarning(const QString &) override {}
 
   TCustomBetSystem *Bs = nullptr;
-  TWndPlacement Main{false, false, QRect(120, 80, 537, 560), QSize(300, 300)};
-
- private:
-  TPlaySettings FPlay;
-  TVisualSettings FVisual;
-  TTestSettings FTest{1000, QStringLiteral("Standard (35:1)"), QStringLiteral("Progression")};
+  using TQuietProjFileHost::Main;
 };
 
 // A program folder of its own with the bet system loaded: the real plug-in where

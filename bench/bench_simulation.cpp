@@ -8,6 +8,7 @@
 #include "BenchBetSystems.h"
 #include "PostedMessage.h"
 #include "ProcessRandom.h"
+#include "QuietSimHost.h"
 #include "SettingsFixtures.h"
 #include "Simulation.h"
 #include "UiYield.h"
@@ -22,35 +23,9 @@ constexpr int32_t SpinsInRun = 1000000;
 constexpr uint32_t BenchSeed = 20261212u;
 
 // A window that shows nothing: only the notification queue is real.
-class TNullHost final : public ISimulationHost, public IZelkorTestView {
+class TNullHost final : public TQuietSimHost {
  public:
-  TSimulation *Run = nullptr;
-  TManualPoster Queue;
   TFlatBetSystem Bets;
-  TPlaySettings Play;
-  TTestSettings Test;
-  void SetState(TSymulationState) override {}
-  void ShowTab(TSimulatorTab) override {}
-  TTestSettings GetTestSettings() override { return Test; }
-  QString RngText() const override { return QStringLiteral("Simple RNG"); }
-  void CheckManualSeries() override {}
-  QStringList ManualSeriesLines() const override { return {}; }
-  void EnableStopTimer() override {}
-  void SetTotalSpins(int32_t) override {}
-  void SetStatusInfo(const QString &) override {}
-  void AddPnLPoint(double) override {}
-  int32_t ResCurPage() const override { return 1; }
-  void SetResTotalPages(int32_t) override {}
-  void UpdatePager() override {}
-  void UpdateStats() override {}
-  void SetResultsRowSpin(int32_t, int32_t) override {}
-  void ClearResults() override {}
-  int32_t AddRandomGraph() override { return 0; }
-  void AddRandomGraphPoint(int32_t, double) override {}
-  void SetRandomGraphTitle(int32_t, const QString &) override {}
-  IZelkorTestView *EngineView() override { return this; }
-  void ShowProgress(int64_t, int64_t) override {}
-  TPlaySettings GetPlaySettings() override { return Play; }
   TCustomBetSystem *BetSystem() override { return &Bets; }
   void PostForecastReady() override {
     Queue.Post([this] { Run->ProcessForecast(); });

@@ -17,6 +17,7 @@
 #include "CustomBetSystem.h"
 #include "PostedMessage.h"
 #include "ProcessRandom.h"
+#include "QuietSimHost.h"
 #include "Simulation.h"
 #include "Skin.h"
 #include "UiYield.h"
@@ -31,35 +32,10 @@ constexpr uint32_t RunSeed = 20261212u;
 
 // A window that shows nothing: the notification queue is real, and every
 // search's end is counted with the attempts it took.
-class TDefaultsHost final : public ISimulationHost, public IZelkorTestView {
+class TDefaultsHost final : public TQuietSimHost {
  public:
-  TSimulation *Run = nullptr;
-  TManualPoster Queue;
   TCustomBetSystem *Bets = nullptr;
-  TTestSettings Test;
   int64_t Searches = 0, Attempts = 0;
-  void SetState(TSymulationState) override {}
-  void ShowTab(TSimulatorTab) override {}
-  TTestSettings GetTestSettings() override { return Test; }
-  QString RngText() const override { return QStringLiteral("Simple RNG"); }
-  void CheckManualSeries() override {}
-  QStringList ManualSeriesLines() const override { return {}; }
-  void EnableStopTimer() override {}
-  void SetTotalSpins(int32_t) override {}
-  void SetStatusInfo(const QString &) override {}
-  void AddPnLPoint(double) override {}
-  int32_t ResCurPage() const override { return 1; }
-  void SetResTotalPages(int32_t) override {}
-  void UpdatePager() override {}
-  void UpdateStats() override {}
-  void SetResultsRowSpin(int32_t, int32_t) override {}
-  void ClearResults() override {}
-  int32_t AddRandomGraph() override { return 0; }
-  void AddRandomGraphPoint(int32_t, double) override {}
-  void SetRandomGraphTitle(int32_t, const QString &) override {}
-  IZelkorTestView *EngineView() override { return this; }
-  void ShowProgress(int64_t, int64_t) override {}
-  TPlaySettings GetPlaySettings() override { return TPlaySettings{}; }
   TCustomBetSystem *BetSystem() override { return Bets; }
   void PostForecastReady() override {
     if (Run->Engine().SpinsCnt() == int32_t(Run->Engine().History().size())) {

@@ -30,6 +30,7 @@
 #include "SettingsSource.h"
 #include "Simulation.h"
 #include "UiYield.h"
+#include "WindowControls.h"
 #include "frmSimulator.h"
 
 namespace {
@@ -72,13 +73,13 @@ struct TWindowRun {
     window.resize(1280, 900);
     window.show();
     window.UpdateView();
-    window.cbxRNG->setCurrentText(QStringLiteral("Simple RNG"));
-    window.edtSpinsInTest->SetValue(Spins);
+    Control<QComboBox>(window, "cbxRNG")->setCurrentText(QStringLiteral("Simple RNG"));
+    Control<TNumEdit>(window, "edtSpinsInTest")->SetValue(Spins);
     window.SetEngineTimeCounter(&engineTime);
     // Every tab painted once first: fonts, glyphs and styles are loaded before
     // the clock starts, as in a program that has been shown for a while.
     for (int tab : {tabResults, tabCharts, tabSettings}) {
-      window.pages->setCurrentIndex(tab);
+      Control<QTabWidget>(window, "pages")->setCurrentIndex(tab);
       window.repaint();
       QCoreApplication::processEvents();
     }
@@ -127,12 +128,14 @@ BENCHMARK(SimulatorWindow_Run_100k_Chart)->Iterations(1)->Unit(benchmark::kSecon
 // Page 1 and page 2 in turn, each a full page of 1000 rows, painted at once.
 void ResultsPage_Switch(benchmark::State &state) {
   TWindowRun run(3000);
-  run.window.pages->setCurrentIndex(tabResults);
+  Control<QTabWidget>(run.window, "pages")->setCurrentIndex(tabResults);
   QCoreApplication::processEvents();
   bool forward = true;
   for (auto _ : state) {
-    (forward ? run.window.btnResNextPage : run.window.btnResPrevPage)->click();
-    run.window.grdRes->viewport()->repaint();
+    (forward ? Control<QPushButton>(run.window, "btnResNextPage")
+             : Control<QPushButton>(run.window, "btnResPrevPage"))
+        ->click();
+    Control<QTableView>(run.window, "grdRes")->viewport()->repaint();
     forward = !forward;
   }
 }

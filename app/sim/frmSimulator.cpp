@@ -182,6 +182,8 @@ TfrmSimulator::TfrmSimulator(ISettingsSource &Settings, QWidget *Parent)
   SetState(symNotStarted);
 }
 
+QWidget *TfrmSimulator::RunTimeContainer() const { return pnlBetSystemPars->Body(); }
+
 TfrmSimulator::~TfrmSimulator() {
   // FormDestroy.
   ClearRandomGraphs();
@@ -407,7 +409,8 @@ void TfrmSimulator::ReleaseRun() {
   FResultsModel->Rows().Clear();
   FResultsModel->SetRun(nullptr);
   // Freed now, or when the call on the stack returns.
-  FRunRelease.Release([run = std::shared_ptr<TSimulation>(std::move(FSimulation))]() mutable { run.reset(); });
+  FRunRelease.Release(
+      [run = std::shared_ptr<TSimulation>(std::move(FSimulation))]() mutable { run.reset(); });
 }
 
 void TfrmSimulator::SetStatusInfo(const QString &Html) { lblStatusInfo->SetHtml(Html); }

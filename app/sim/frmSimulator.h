@@ -129,48 +129,8 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorTest
   void SetEngineTimeCounter(std::chrono::steady_clock::duration *Counter) { FEngineTimeCounter = Counter; }
   TResultsModel *ResultsModel() const { return FResultsModel; }
   TResultsChart *Chart() const { return chrtResults; }
-
-  // --- Controls that tests reach, by the window's own names; the rest are
-  // private, below.
-  QTabWidget *pages;
-  QPushButton *btnStart;
-  THtmlLabel *lblStatusInfo;
-  QPushButton *btnDrawRandom;
-  QPushButton *btnClearRandoms;
-  QPushButton *btnRecalc;
-  QSplitter *splSettings;
-  QTreeWidget *trwFrcPars;
-  TGroupPanel *pnlTesting;
-  TNumEdit *edtSpinsInTest;
-  QLabel *lblSpinsInTest;
-  QComboBox *cbxPaymentType;
-  QWidget *pnlBetSystem;
-  QLineEdit *edtBetSystem;
-  QLabel *lblBetSystem;
-  QComboBox *cbxRNG;
-  THtmlLabel *lblRNGdescr;
-  TGroupPanel *pnlRNGpars;
-  THtmlLabel *lblRNGNoParameters;
-  QWidget *pnlManualSpinsMemo;
-  QPlainTextEdit *memManualSpinsMemo;
-  QPushButton *btnClearManualSeries;
-  QPushButton *btnRNGManualCheckSeries;
-  QFrame *pnlResExport;
-  QPushButton *btnResExport;
-  QFrame *pnlResResults;
-  THtmlLabel *lblTotalSpins;
-  QPushButton *btnResFirstPage;
-  QPushButton *btnResPrevPage;
-  QPushButton *btnResNextPage;
-  QPushButton *btnResLastPage;
-  QPushButton *btnResGoToPage;
-  TNumEdit *edtResGotoPage;
-  THtmlLabel *lblResTotalPages;
-  QTableView *grdRes;
-  THtmlLabel *lblStats;
-  QTimer *tmrStop;
-  // The bet system's run-time frame lives in its body (ContainerRunTime).
-  TGroupPanel *pnlBetSystemPars;
+  // The body of "Bet System Settings": the parent of the bet system's run-time frame.
+  QWidget *RunTimeContainer() const;
 
  signals:
   // The window closed: the main window returns to its stopped state.
@@ -232,6 +192,47 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorTest
   bool FPagerTextDirty = true;
   bool FStatsDirty = false;
   int32_t FPagerEnablesState = -1;
+
+  // --- Controls. Tests reach them by their object names (the same as here).
+  QTabWidget *pages;
+  QPushButton *btnStart;
+  THtmlLabel *lblStatusInfo;
+  QPushButton *btnDrawRandom;
+  QPushButton *btnClearRandoms;
+  QPushButton *btnRecalc;
+  QSplitter *splSettings;
+  QTreeWidget *trwFrcPars;
+  TGroupPanel *pnlTesting;
+  TNumEdit *edtSpinsInTest;
+  QLabel *lblSpinsInTest;
+  QComboBox *cbxPaymentType;
+  QWidget *pnlBetSystem;
+  QLineEdit *edtBetSystem;
+  QLabel *lblBetSystem;
+  QComboBox *cbxRNG;
+  THtmlLabel *lblRNGdescr;
+  TGroupPanel *pnlRNGpars;
+  THtmlLabel *lblRNGNoParameters;
+  QWidget *pnlManualSpinsMemo;
+  QPlainTextEdit *memManualSpinsMemo;
+  QPushButton *btnClearManualSeries;
+  QPushButton *btnRNGManualCheckSeries;
+  QFrame *pnlResExport;
+  QPushButton *btnResExport;
+  QFrame *pnlResResults;
+  THtmlLabel *lblTotalSpins;
+  QPushButton *btnResFirstPage;
+  QPushButton *btnResPrevPage;
+  QPushButton *btnResNextPage;
+  QPushButton *btnResLastPage;
+  QPushButton *btnResGoToPage;
+  TNumEdit *edtResGotoPage;
+  THtmlLabel *lblResTotalPages;
+  QTableView *grdRes;
+  THtmlLabel *lblStats;
+  QTimer *tmrStop;
+  // The bet system's run-time frame lives in its body (ContainerRunTime).
+  TGroupPanel *pnlBetSystemPars;
 
   // --- Controls that only the window's own files reach.
   QWidget *pageSettings;

@@ -83,6 +83,7 @@ void TfrmSimulator::BuildSettingsPage() {
   auto *pageLayout = new QHBoxLayout(pageSettings);
   pageLayout->setContentsMargins(2, 2, 2, 2);
   splSettings = new QSplitter(Qt::Horizontal, pageSettings);
+  splSettings->setObjectName(QStringLiteral("splSettings"));
   pageLayout->addWidget(splSettings);
 
   // Left part: forecast parameters above the testing parameters.

@@ -204,62 +204,6 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // contents.
   QList<QIcon> iml;
 
-  // --- Controls that tests and the other windows reach, by the window's own
-  // names; the rest are private, below.
-  // Menu, toolbar, actions.
-  QMenuBar *bsMainMenuBar;
-  QMenu *mnuFile;
-  QMenu *mnuHelp;
-  QToolBar *ToolBar;
-  QAction *actOpen;
-  QAction *actSave;
-  QAction *actSaveAs;
-  QAction *aDefaultSettings;
-  QAction *Exit1;
-  QAction *ResponsibleGambling1;
-  QAction *actHelp;
-  QAction *About1;
-
-  // The bottom panel with the two buttons.
-  QFrame *bsSkinPanel1;
-  QPushButton *btnStartPlay;
-  QPushButton *btnStartTest;
-
-  // The pages.
-  QTabWidget *bsPages;
-  THistoryManagerPage *pageHistoryManager = nullptr;
-  // Shows the spins of the chosen history source; owned by this window.
-  TfrmHistoryPreview *frmHistoryPreview = nullptr;
-
-  // "General Settings".
-  QWidget *pageGeneralSettings;
-  TNumEdit *TablesCnt;
-  TNumEdit *HistSpinsVirtual;
-  TNumEdit *HistSpinsReal;
-  TNumEdit *HistSpinsTotal;
-  QComboBox *cbxHistFile;
-  QSlider *trcProtection;
-  QLineEdit *edtProtection;
-  TNumEdit *edtForecastTablesCnt;
-  TNumEdit *edtForecastCellsCnt;
-  TRadioGroup *rgrSorting;
-
-  // "Test Settings".
-  TGroupPanel *pnlTesting;
-  TNumEdit *edtSpinsInTest;
-  QComboBox *cbxPaymentType;
-  QLabel *lblPaymentType;
-  QComboBox *cbxBetSystem;
-  TGroupPanel *pnlBetSystemPars;
-
-  // "Visual Settings".
-  QTabWidget *pagesVisualSettings;
-  QWidget *pageHistiryPicker;
-  QWidget *pnlHPPreview;
-  TRadioGroup *cbxHPDirection;
-  QWidget *pnlFTPreview;
-  QComboBox *cbxFTStyle;
-
   // Refills the history-source list after play; the user's choice survives.
   void UpdateHistoryFileList();
 
@@ -316,6 +260,61 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   bool FMaximizedBeforeMinimized = false;
   bool FCloseErrorShown = false;
   TSettingsPreviews *FPreviews = nullptr;
+
+  // --- Controls. Tests reach them by their object names (the same as here).
+  // Menu, toolbar, actions.
+  QMenuBar *bsMainMenuBar;
+  QMenu *mnuFile;
+  QMenu *mnuHelp;
+  QToolBar *ToolBar;
+  QAction *actOpen;
+  QAction *actSave;
+  QAction *actSaveAs;
+  QAction *aDefaultSettings;
+  QAction *Exit1;
+  QAction *ResponsibleGambling1;
+  QAction *actHelp;
+  QAction *About1;
+
+  // The bottom panel with the two buttons.
+  QFrame *bsSkinPanel1;
+  QPushButton *btnStartPlay;
+  QPushButton *btnStartTest;
+
+  // The pages.
+  QTabWidget *bsPages;
+  THistoryManagerPage *pageHistoryManager = nullptr;
+  // Shows the spins of the chosen history source; owned by this window.
+  TfrmHistoryPreview *frmHistoryPreview = nullptr;
+
+  // "General Settings".
+  QWidget *pageGeneralSettings;
+  TNumEdit *TablesCnt;
+  TNumEdit *HistSpinsVirtual;
+  TNumEdit *HistSpinsReal;
+  TNumEdit *HistSpinsTotal;
+  QComboBox *cbxHistFile;
+  QSlider *trcProtection;
+  QLineEdit *edtProtection;
+  TNumEdit *edtForecastTablesCnt;
+  TNumEdit *edtForecastCellsCnt;
+  TRadioGroup *rgrSorting;
+
+  // "Test Settings".
+  TGroupPanel *pnlTesting;
+  TNumEdit *edtSpinsInTest;
+  QComboBox *cbxPaymentType;
+  QLabel *lblPaymentType;
+  QComboBox *cbxBetSystem;
+  TGroupPanel *pnlBetSystemPars;
+
+  // "Visual Settings".
+  QTabWidget *pagesVisualSettings;
+  QWidget *pageHistiryPicker;
+  QWidget *pnlHPPreview;
+  TRadioGroup *cbxHPDirection;
+  QWidget *pnlFTPreview;
+  QComboBox *cbxFTStyle;
 
   // --- Controls that only the window's own files reach.
   // "General Settings".

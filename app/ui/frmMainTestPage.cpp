@@ -133,7 +133,7 @@ void TfrmMain::SetSimulatorShowing(bool Showing) {
 void TfrmMain::SetSimulatorForm(TfrmSimulator *Form) {
   if (FSimulator) disconnect(FSimulator, nullptr, this, nullptr);
   FSimulator = Form;
-  SetRunTimeContainer(Form ? Form->pnlBetSystemPars->Body() : nullptr);
+  SetRunTimeContainer(Form ? Form->RunTimeContainer() : nullptr);
   if (Form) connect(Form, &TfrmSimulator::Closed, this, &TfrmMain::SimulatorClosed);
 }
 

@@ -13,6 +13,7 @@
 #include "CustomBetSystem.h"
 #include "ProgramFolder.h"
 #include "ProjFile.h"
+#include "QuietProjFileHost.h"
 #include "ResultsExport.h"
 #include "SessionHistFile.h"
 
@@ -31,7 +32,7 @@ constexpr int32_t LargeSessionSave = 6000;
 
 // The settings store's window on the program: records and bounds taken from the
 // version, everything else answered with nothing.
-class TVersionHost final : public IProjFileHost {
+class TVersionHost final : public TQuietProjFileHost {
  public:
   void SetVersion(int32_t V) {
     Play = TPlaySettings();
@@ -44,38 +45,6 @@ class TVersionHost final : public IProjFileHost {
     Test.SeriesLength = V + 1;
     Main = TWndPlacement{false, false, QRect(V, V / 2, 400 + V % 300, 300 + V % 200), QSize(200, 150)};
   }
-
-  TPlaySettings GetPlaySettings() const override { return Play; }
-  void SetPlaySettings(const TPlaySettings &) override {}
-  TVisualSettings GetVisualSettings() const override { return Visual; }
-  void SetVisualSettins(const TVisualSettings &) override {}
-  TTestSettings GetTestSettings() const override { return Test; }
-  void SetTestSettings(const TTestSettings &) override {}
-  TCustomBetSystem *BetSystem() const override { return nullptr; }
-  bool SimulatorShowing() const override { return false; }
-  bool IsBetSystemItem(const QString &) const override { return false; }
-  void RedrawHistoryPicker() override {}
-  void RedrawForecastTable() override {}
-  void SetHistFileItems(const QStringList &) override {}
-  void SelectHistFile(int32_t) override {}
-  void SetBetSystemItems(const QStringList &) override {}
-  void SetPaymentTypeItems(const QStringList &) override {}
-  void btnHistReloadClick() override {}
-  void ShowSettingsFileName(const QString &) override {}
-  TWndPlacement MainWndPlacement() const override { return Main; }
-  void SetMainWndMaximized() override {}
-  void SetMainWndBounds(const TWndBounds &) override {}
-  bool PlayWndPlacement(TWndPlacement &) const override { return false; }
-  void SetPlayWndBounds(const TWndBounds &) override {}
-  QList<QRect> AvailableScreens() const override { return {QRect(0, 0, 1280, 1024)}; }
-  bool ExecuteFileDialog(const TFileDialogOptions &, QString &) override { return false; }
-  void ShowWarning(const QString &) override {}
-
- private:
-  TPlaySettings Play;
-  TVisualSettings Visual;
-  TTestSettings Test;
-  TWndPlacement Main;
 };
 
 // A run's results that differ from version to version in every line.

@@ -15,21 +15,18 @@
 #include <stdexcept>
 
 #include "CustomBetSystem.h"
+#include "FileBytes.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "ProjFile.h"
+#include "SettingsOnlyBetSystem.h"
 
 // A bet system whose settings are one section named after it. Save writes
 // "Steps" and "Stake"; Save can be told to throw after those two keys.
-class TFakeBetSystem final : public TCustomBetSystem {
+class TFakeBetSystem final : public TSettingsOnlyBetSystem {
  public:
   explicit TFakeBetSystem(QString Name, QStringList *Log) : FName(std::move(Name)), FLog(Log) {}
   ~TFakeBetSystem() override { Note(QStringLiteral("destroy")); }
-  void DrawSettings(bool) override {}
-  void FreeSettings(bool) override {}
-  void Start() override {}
-  TBets ProcessForecast(const TForecast &) override { return EMPTY_BET; }
-  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
   void SaveSettingsToIni(TIniFile *AIni) override {
     Note(QStringLiteral("save"));
     AIni->WriteInteger(FName, QStringLiteral("Steps"), Steps);
@@ -149,15 +146,8 @@ class ProjFileTest : public ::testing::Test {
   QString Root() const { return FTemp.path() + QLatin1Char('/'); }
   QString DataFile() const { return Root() + QStringLiteral("rv.dat"); }
 
-  static QByteArray Read(const QString &FileName) {
-    QFile f(FileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-  }
-  static void Write(const QString &FileName, const QByteArray &Bytes) {
-    QFile f(FileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(Bytes), Bytes.size());
-  }
+  static QByteArray Read(const QString &FileName) { return ReadFileBytes(FileName); }
+  static void Write(const QString &FileName, const QByteArray &Bytes) { WriteFileBytes(FileName, Bytes); }
   static QByteArray Fixture(const char *Name) {
     return Read(QStringLiteral(ROVANTA_TEST_DATA "/settings/") + QLatin1String(Name));
   }

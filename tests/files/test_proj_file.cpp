@@ -9,6 +9,7 @@
 
 #include "AtomicFile.h"
 #include "ProjFileTestSupport.h"
+#include "SettingsOnlyBetSystem.h"
 #include "Strings.h"
 
 namespace {
@@ -556,13 +557,8 @@ TEST_F(SettingsFiles, LoadErrorsPassOutsideStartUp) {
 
 // Writes a bet system leaves in the object it loads from are never saved.
 TEST_F(SettingsFiles, WritesDuringALoadAreDropped) {
-  class TWritingLoad final : public TCustomBetSystem {
+  class TWritingLoad final : public TSettingsOnlyBetSystem {
    public:
-    void DrawSettings(bool) override {}
-    void FreeSettings(bool) override {}
-    void Start() override {}
-    TBets ProcessForecast(const TForecast &) override { return EMPTY_BET; }
-    TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
     void SaveSettingsToIni(TIniFile *) override {}
     void LoadSettingsFromIni(TIniFile *AIni) override {
       AIni->WriteString(QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"));

@@ -10,6 +10,7 @@
 #include "RadioGroup.h"
 #include "SettingsPreviews.h"
 #include "SettingsRecords.h"
+#include "WindowControls.h"
 #include "frameRTable.h"
 #include "frmMain.h"
 
@@ -198,8 +199,8 @@ TEST(MainWindowPreviewsTest, SettingsSetByCodeReachThePreviews) {
   TfrmMain window;
   TSettingsPreviews *previews = window.Previews();
   ASSERT_NE(previews, nullptr);
-  EXPECT_TRUE(window.pnlHPPreview->isAncestorOf(previews->HPFrame()));
-  EXPECT_TRUE(window.pnlFTPreview->isAncestorOf(previews->ForecastGrid()));
+  EXPECT_TRUE(Control<QWidget>(window, "pnlHPPreview")->isAncestorOf(previews->HPFrame()));
+  EXPECT_TRUE(Control<QWidget>(window, "pnlFTPreview")->isAncestorOf(previews->ForecastGrid()));
   EXPECT_EQ(previews->HPFrame()->Direction(), dirHorizontal);
 
   TVisualSettings vs;

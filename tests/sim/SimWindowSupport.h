@@ -25,6 +25,7 @@
 #include "SimFakes.h"
 #include "Simulation.h"
 #include "UiYield.h"
+#include "WindowControls.h"
 #include "frmSimulator.h"
 
 class TWindowTestEnvironment : public ::testing::Environment {
@@ -126,18 +127,18 @@ struct TWindowFixture {
     w->UpdateView();
   }
   void TypeSeries(std::initializer_list<int> Spins) {
-    w->cbxRNG->setCurrentText(QStringLiteral("Manual Enter"));
+    Control<QComboBox>(w, "cbxRNG")->setCurrentText(QStringLiteral("Manual Enter"));
     QStringList lines;
     for (int s : Spins) lines << QString::number(s);
-    w->memManualSpinsMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    Control<QPlainTextEdit>(w, "memManualSpinsMemo")->setPlainText(lines.join(QLatin1Char('\n')));
   }
   void UseSimpleRng(int32_t Spins) {
-    w->cbxRNG->setCurrentText(QStringLiteral("Simple RNG"));
-    w->edtSpinsInTest->SetValue(Spins);
+    Control<QComboBox>(w, "cbxRNG")->setCurrentText(QStringLiteral("Simple RNG"));
+    Control<TNumEdit>(w, "edtSpinsInTest")->SetValue(Spins);
   }
   // START, then every notification until the series ends.
   void RunToEnd() {
-    w->btnStart->click();
+    Control<QPushButton>(w, "btnStart")->click();
     queue.Pump();
     w->FlushDisplay();
   }
@@ -145,12 +146,12 @@ struct TWindowFixture {
   void StartARun() {
     Open();
     UseSimpleRng(400);
-    w->btnStart->click();
+    Control<QPushButton>(w, "btnStart")->click();
     queue.Pump(5);
   }
   // What the stop timer does one second after a stop.
   void FireStopTimer() {
-    ASSERT_TRUE(w->tmrStop->isActive());
+    ASSERT_TRUE(Control<QTimer>(w, "tmrStop")->isActive());
     w->tmrStopTimer();
   }
   QString Cell(int32_t Col, int32_t Row) const { return w->ResultsModel()->CellText(Col, Row); }

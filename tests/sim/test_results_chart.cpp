@@ -9,6 +9,7 @@
 #include "ChartTicks.h"
 #include "ResultsChart.h"
 #include "SimWindowSupport.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -142,10 +143,10 @@ TEST(ResultsChart, Screenshots) {
     if (spins > 0) f.RunToEnd();
     for (int k = 0; spins > 0 && k < 10; ++k) {
       f.FireStopTimer();
-      f.w->btnDrawRandom->click();
+      Control<QPushButton>(f.w, "btnDrawRandom")->click();
       f.queue.Pump();
     }
-    f.w->pages->setCurrentIndex(2);
+    Control<QTabWidget>(f.w, "pages")->setCurrentIndex(2);
     f.w->Chart()->MarkDirty();
     f.w->FlushDisplay();
     for (int i = 0; i < 10; ++i) QApplication::processEvents();

@@ -10,35 +10,39 @@
 
 #include "Application.h"
 #include "IniFile.h"
+#include "PluginEntries.h"
 #include "ProcessRandom.h"
 #include "SimFakes.h"
 #include "Skin.h"
 #include "UiYield.h"
+
+namespace {
+
+// The host's fake with the plug-in in place of the scripted bet system.
+struct TPluginHost : TFakeSimHost {
+  TCustomBetSystem *Plugin = nullptr;
+  TCustomBetSystem *BetSystem() override { return Plugin; }
+};
+
+}  // namespace
 
 TEST(SimulationWithProgression, RunSettlesEverySpinAndRecalcReproducesIt) {
   int argc = 0;
   QApplication app(argc, nullptr);
   Rovcore::ResetYieldHook();
   QLibrary lib(QStringLiteral(PROGRESSION_PLUGIN_PATH));
-  ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
-  auto version = reinterpret_cast<TBetSystemVersion>(lib.resolve(BetSystemVersionExport));
-  auto init = reinterpret_cast<TInitDll>(lib.resolve(InitDllExport));
-  auto get = reinterpret_cast<TGetBetSystem>(lib.resolve(GetBetSystemExport));
-  ASSERT_TRUE(version && init && get);
-  ASSERT_EQ(version(), 3000);
-  init(&app, nullptr);
-  std::unique_ptr<TCustomBetSystem> bs(*static_cast<TCustomBetSystem **>(get()));
+  TPluginEntries plugin;
+  ASSERT_NO_FATAL_FAILURE(LoadPlugin(lib, plugin));
+  ASSERT_EQ(plugin.Version(), 3000);
+  plugin.Init(&app, nullptr);
+  std::unique_ptr<TCustomBetSystem> bs = plugin.NewBetSystem();
   QWidget settings, runtime;
   TSkin skin;
   bs->SetConnectSettings({&settings, &runtime, &skin});
   bs->DrawSettings(false);
   bs->DrawSettings(true);
 
-  // The host's fake with the plug-in in place of the scripted bet system.
-  struct THost : TFakeSimHost {
-    TCustomBetSystem *Plugin = nullptr;
-    TCustomBetSystem *BetSystem() override { return Plugin; }
-  } host;
+  TPluginHost host;
   host.Plugin = bs.get();
   host.Rng = QStringLiteral("Simple RNG");
   host.Test.SeriesLength = 300;
@@ -95,12 +99,10 @@ TEST(SimulationWithProgression, FixedSeedRunKeepsItsSignature) {
   QApplication app(argc, nullptr);
   Rovcore::ResetYieldHook();
   QLibrary lib(QStringLiteral(PROGRESSION_PLUGIN_PATH));
-  ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
-  auto init = reinterpret_cast<TInitDll>(lib.resolve(InitDllExport));
-  auto get = reinterpret_cast<TGetBetSystem>(lib.resolve(GetBetSystemExport));
-  ASSERT_TRUE(init && get);
-  init(&app, nullptr);
-  std::unique_ptr<TCustomBetSystem> bs(*static_cast<TCustomBetSystem **>(get()));
+  TPluginEntries plugin;
+  ASSERT_NO_FATAL_FAILURE(LoadPlugin(lib, plugin));
+  plugin.Init(&app, nullptr);
+  std::unique_ptr<TCustomBetSystem> bs = plugin.NewBetSystem();
   QWidget settings, runtime;
   TSkin skin;
   bs->SetConnectSettings({&settings, &runtime, &skin});
@@ -111,10 +113,7 @@ TEST(SimulationWithProgression, FixedSeedRunKeepsItsSignature) {
   }
   bs->DrawSettings(true);
 
-  struct THost : TFakeSimHost {
-    TCustomBetSystem *Plugin = nullptr;
-    TCustomBetSystem *BetSystem() override { return Plugin; }
-  } host;
+  TPluginHost host;
   host.Plugin = bs.get();
   host.Rng = QStringLiteral("Simple RNG");
   host.Play.TablesCnt = 100;

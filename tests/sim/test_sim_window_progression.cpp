@@ -14,10 +14,12 @@
 #include "Application.h"
 #include "GroupPanel.h"
 #include "NumberFormat.h"
+#include "PluginEntries.h"
 #include "ProcessRandom.h"
 #include "ResultsChart.h"
 #include "SimWindowSupport.h"
 #include "Skin.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -35,13 +37,13 @@ void RunUntil(TDone Done) {
 
 // The stop timer's second, cut short: it fires as soon as it is running.
 void FinishStop(TfrmSimulator &W) {
-  if (W.tmrStop->isActive()) W.tmrStopTimer();
+  if (Control<QTimer>(W, "tmrStop")->isActive()) W.tmrStopTimer();
 }
 
 void Shoot(TfrmSimulator &W, int Tab, const char *Name) {
   const QByteArray dir = qgetenv("ROVANTA_SCREENSHOT_DIR");
   if (dir.isEmpty()) return;
-  W.pages->setCurrentIndex(Tab);
+  Control<QTabWidget>(W, "pages")->setCurrentIndex(Tab);
   W.FlushDisplay();
   QCoreApplication::processEvents();
   W.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(Name));
@@ -51,15 +53,12 @@ void Shoot(TfrmSimulator &W, int Tab, const char *Name) {
 
 TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
   QLibrary lib(QStringLiteral(PROGRESSION_PLUGIN_PATH));
-  ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
-  auto version = reinterpret_cast<TBetSystemVersion>(lib.resolve(BetSystemVersionExport));
-  auto init = reinterpret_cast<TInitDll>(lib.resolve(InitDllExport));
-  auto get = reinterpret_cast<TGetBetSystem>(lib.resolve(GetBetSystemExport));
-  ASSERT_TRUE(version && init && get);
-  ASSERT_EQ(version(), 3000);
-  init(qApp, nullptr);
+  TPluginEntries plugin;
+  ASSERT_NO_FATAL_FAILURE(LoadPlugin(lib, plugin));
+  ASSERT_EQ(plugin.Version(), 3000);
+  plugin.Init(qApp, nullptr);
   EXPECT_EQ(Rovcore::DecimalSeparator(), QLatin1Char('.'));
-  std::unique_ptr<TCustomBetSystem> bs(*static_cast<TCustomBetSystem **>(get()));
+  std::unique_ptr<TCustomBetSystem> bs = plugin.NewBetSystem();
 
   TSettingsStandIn settings;
   settings.Bs = bs.get();
@@ -72,41 +71,41 @@ TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
     TSkin skin;
     // What the main window hands every bet system it loads: its own settings
     // panel and the simulator's run-time panel.
-    bs->SetConnectSettings({&presets, w.pnlBetSystemPars->Body(), &skin});
+    bs->SetConnectSettings({&presets, Control<TGroupPanel>(w, "pnlBetSystemPars")->Body(), &skin});
     bs->DrawSettings(false);
     w.setWindowState(Qt::WindowNoState);
     w.resize(1280, 860);
     w.show();
     w.UpdateView();
-    EXPECT_FALSE(w.pnlBetSystemPars->Body()->findChildren<QWidget *>().isEmpty());
+    EXPECT_FALSE(Control<TGroupPanel>(w, "pnlBetSystemPars")->Body()->findChildren<QWidget *>().isEmpty());
     Shoot(w, 0, "sim-settings.png");
-    w.cbxRNG->setCurrentText(QStringLiteral("Manual Enter"));
-    w.memManualSpinsMemo->setPlainText(QStringLiteral("17\n5\n32"));
+    Control<QComboBox>(w, "cbxRNG")->setCurrentText(QStringLiteral("Manual Enter"));
+    Control<QPlainTextEdit>(w, "memManualSpinsMemo")->setPlainText(QStringLiteral("17\n5\n32"));
     Shoot(w, 0, "sim-settings-manual.png");
 
     // A 3000-spin run, stopped by the user after 1200 spins or more.
-    w.cbxRNG->setCurrentText(QStringLiteral("Simple RNG"));
-    w.edtSpinsInTest->SetValue(3000);
+    Control<QComboBox>(w, "cbxRNG")->setCurrentText(QStringLiteral("Simple RNG"));
+    Control<TNumEdit>(w, "edtSpinsInTest")->SetValue(3000);
     Rovcore::SetRandSeed(4242u);
     Rovcore::InstallThrottledEventLoopYield();
-    w.btnStart->click();
+    Control<QPushButton>(w, "btnStart")->click();
     RunUntil([&] { return w.Simulation()->LastSpin() >= 1199; });
-    w.btnStart->click();  // STOP
+    Control<QPushButton>(w, "btnStart")->click();  // STOP
     FinishStop(w);
     const int32_t spins = w.Simulation()->SpinsCnt();
     EXPECT_GE(spins, 1200);
     EXPECT_LT(spins, 3000);
     EXPECT_EQ(w.ResTotalPages(), ResultsPageCount(spins));
     EXPECT_EQ(w.Chart()->PnL()->dataCount(), spins + 1);
-    EXPECT_FALSE(w.lblStats->Html().isEmpty());
+    EXPECT_FALSE(Control<THtmlLabel>(w, "lblStats")->Html().isEmpty());
     Shoot(w, 1, "sim-results.png");
 
     // Recalculate reproduces the run; Draw Random adds a line.
     const double total = w.Simulation()->ResultTotal(spins - 1);
-    const QString stats = w.lblStats->Html();
+    const QString stats = Control<THtmlLabel>(w, "lblStats")->Html();
     std::vector<double> before;
     for (int32_t i = 0; i < spins; ++i) before.push_back(w.Simulation()->Result(i));
-    w.btnRecalc->click();
+    Control<QPushButton>(w, "btnRecalc")->click();
     for (int32_t i = 0; i < spins; ++i)
       if (before[size_t(i)] != w.Simulation()->Result(i)) {
         ADD_FAILURE() << "first difference at " << i << " of " << spins << ": " << before[size_t(i)] << " vs "
@@ -114,11 +113,11 @@ TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
         break;
       }
     EXPECT_EQ(w.Simulation()->ResultTotal(spins - 1), total);
-    EXPECT_EQ(w.lblStats->Html(), stats);
+    EXPECT_EQ(Control<THtmlLabel>(w, "lblStats")->Html(), stats);
     FinishStop(w);
-    w.btnDrawRandom->click();
+    Control<QPushButton>(w, "btnDrawRandom")->click();
     FinishStop(w);
-    w.btnDrawRandom->click();
+    Control<QPushButton>(w, "btnDrawRandom")->click();
     ASSERT_EQ(w.RandomGraphCount(), 2);
     EXPECT_TRUE(w.RandomGraph(1)->name().startsWith(QStringLiteral("Random 2 (")));
     EXPECT_EQ(w.RandomGraph(1)->dataCount(), spins + 1);
@@ -133,7 +132,7 @@ TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
       return true;
     });
     FinishStop(w);
-    w.btnResExport->click();
+    Control<QPushButton>(w, "btnResExport")->click();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().Text, QStringLiteral("Export completed"));
     QFile file(name);

@@ -21,6 +21,7 @@
 #include "ProcessRandom.h"
 #include "ResultsChart.h"
 #include "SimWindowSupport.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -39,24 +40,26 @@ TEST(SimulatorWindow, OpensOnTheSettingsTabWithMersenneTwisterChosen) {
   TWindowFixture f;
   f.Open();
   EXPECT_EQ(f.w->windowTitle(), QStringLiteral("Rovanta 3 - Simulator"));
-  EXPECT_EQ(f.w->pages->currentIndex(), 0);
-  EXPECT_EQ(f.w->pages->tabText(0), QStringLiteral("Settings"));
-  EXPECT_EQ(f.w->pages->tabText(1), QStringLiteral("Results"));
-  EXPECT_EQ(f.w->pages->tabText(2), QStringLiteral("Charts"));
-  ASSERT_EQ(f.w->cbxRNG->count(), 3);
-  EXPECT_EQ(f.w->cbxRNG->itemText(0), QStringLiteral("Simple RNG"));
-  EXPECT_EQ(f.w->cbxRNG->itemText(2), QStringLiteral("Manual Enter"));
-  EXPECT_EQ(f.w->cbxRNG->currentText(), QStringLiteral("Mersenne Twister"));
-  EXPECT_EQ(f.w->lblRNGdescr->Html(), untStrings::rsHelpMersenne);
-  EXPECT_TRUE(f.w->pnlManualSpinsMemo->isHidden());
-  EXPECT_TRUE(f.w->btnStart->isEnabled());
-  EXPECT_EQ(f.w->btnStart->text(), QStringLiteral("START"));
+  EXPECT_EQ(Control<QTabWidget>(f.w, "pages")->currentIndex(), 0);
+  EXPECT_EQ(Control<QTabWidget>(f.w, "pages")->tabText(0), QStringLiteral("Settings"));
+  EXPECT_EQ(Control<QTabWidget>(f.w, "pages")->tabText(1), QStringLiteral("Results"));
+  EXPECT_EQ(Control<QTabWidget>(f.w, "pages")->tabText(2), QStringLiteral("Charts"));
+  ASSERT_EQ(Control<QComboBox>(f.w, "cbxRNG")->count(), 3);
+  EXPECT_EQ(Control<QComboBox>(f.w, "cbxRNG")->itemText(0), QStringLiteral("Simple RNG"));
+  EXPECT_EQ(Control<QComboBox>(f.w, "cbxRNG")->itemText(2), QStringLiteral("Manual Enter"));
+  EXPECT_EQ(Control<QComboBox>(f.w, "cbxRNG")->currentText(), QStringLiteral("Mersenne Twister"));
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblRNGdescr")->Html(), untStrings::rsHelpMersenne);
+  EXPECT_TRUE(Control<QWidget>(f.w, "pnlManualSpinsMemo")->isHidden());
+  EXPECT_TRUE(Control<QPushButton>(f.w, "btnStart")->isEnabled());
+  EXPECT_EQ(Control<QPushButton>(f.w, "btnStart")->text(), QStringLiteral("START"));
   for (QWidget *off : std::initializer_list<QWidget *>{
-           f.w->btnRecalc, f.w->btnDrawRandom, f.w->btnClearRandoms, f.w->pnlResExport, f.w->pnlResResults})
+           Control<QPushButton>(f.w, "btnRecalc"), Control<QPushButton>(f.w, "btnDrawRandom"),
+           Control<QPushButton>(f.w, "btnClearRandoms"), Control<QFrame>(f.w, "pnlResExport"),
+           Control<QFrame>(f.w, "pnlResResults")})
     EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-  EXPECT_EQ(f.w->lblTotalSpins->Html(), QStringLiteral("0 spins simulated"));
-  EXPECT_EQ(f.w->lblResTotalPages->Html(), QStringLiteral("Page 1 of 0"));
-  EXPECT_EQ(f.w->btnRNGManualCheckSeries->text(),
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblTotalSpins")->Html(), QStringLiteral("0 spins simulated"));
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblResTotalPages")->Html(), QStringLiteral("Page 1 of 0"));
+  EXPECT_EQ(Control<QPushButton>(f.w, "btnRNGManualCheckSeries")->text(),
             QStringLiteral("Check and remove invalid values \u200B\u200Bin the series"));
   EXPECT_EQ(f.bets.DrawRunTime, 1);  // the run-time frame was asked for
 }
@@ -82,21 +85,21 @@ TEST(SimulatorWindow, StateTableColumnByColumn) {
     f.w->SetState(c.state);
     SCOPED_TRACE(int(c.state));
     EXPECT_EQ(f.w->State(), c.state);
-    EXPECT_EQ(f.w->btnStart->isEnabled(), c.start);
-    EXPECT_EQ(f.w->btnStart->text(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(f.w->btnRecalc->isEnabled(), c.recalc);
-    EXPECT_EQ(f.w->pnlTesting->isEnabled(), c.testing);
-    EXPECT_EQ(f.w->pnlBetSystem->isEnabled(), c.betSystem);
-    EXPECT_EQ(f.w->cbxRNG->isEnabled(), c.rng);
-    EXPECT_EQ(f.w->pnlRNGpars->isEnabled(), c.rngPars);
-    EXPECT_EQ(f.w->pnlResExport->isEnabled(), c.exportPanel);
-    EXPECT_EQ(f.w->pnlResResults->isEnabled(), c.pager);
-    EXPECT_EQ(f.w->lblStatusInfo->Html(), QString::fromUtf8(c.status));
-    EXPECT_EQ(f.w->btnDrawRandom->isEnabled(), c.drawRandom);
-    EXPECT_EQ(f.w->btnClearRandoms->isEnabled(), c.clearRandoms);
+    EXPECT_EQ(Control<QPushButton>(f.w, "btnStart")->isEnabled(), c.start);
+    EXPECT_EQ(Control<QPushButton>(f.w, "btnStart")->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(Control<QPushButton>(f.w, "btnRecalc")->isEnabled(), c.recalc);
+    EXPECT_EQ(Control<TGroupPanel>(f.w, "pnlTesting")->isEnabled(), c.testing);
+    EXPECT_EQ(Control<QWidget>(f.w, "pnlBetSystem")->isEnabled(), c.betSystem);
+    EXPECT_EQ(Control<QComboBox>(f.w, "cbxRNG")->isEnabled(), c.rng);
+    EXPECT_EQ(Control<TGroupPanel>(f.w, "pnlRNGpars")->isEnabled(), c.rngPars);
+    EXPECT_EQ(Control<QFrame>(f.w, "pnlResExport")->isEnabled(), c.exportPanel);
+    EXPECT_EQ(Control<QFrame>(f.w, "pnlResResults")->isEnabled(), c.pager);
+    EXPECT_EQ(Control<THtmlLabel>(f.w, "lblStatusInfo")->Html(), QString::fromUtf8(c.status));
+    EXPECT_EQ(Control<QPushButton>(f.w, "btnDrawRandom")->isEnabled(), c.drawRandom);
+    EXPECT_EQ(Control<QPushButton>(f.w, "btnClearRandoms")->isEnabled(), c.clearRandoms);
     // The payment type stays usable after a run; the bet system's settings always.
-    EXPECT_EQ(f.w->cbxPaymentType->isEnabled(), c.testing);
-    EXPECT_TRUE(f.w->pnlBetSystemPars->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(f.w, "cbxPaymentType")->isEnabled(), c.testing);
+    EXPECT_TRUE(Control<TGroupPanel>(f.w, "pnlBetSystemPars")->isEnabled());
   }
 }
 
@@ -112,10 +115,10 @@ TEST(SimulatorWindow, GeneratorDescriptionsSwitchTheMemoPanel) {
                         {"Mersenne Twister", &untStrings::rsHelpMersenne, false}};
   TWindowFixture f;
   for (const Case &c : cases) {
-    f.w->cbxRNG->setCurrentText(QString::fromUtf8(c.rng));
-    EXPECT_EQ(f.w->lblRNGdescr->Html(), *c.descr) << c.rng;
-    EXPECT_EQ(!f.w->pnlManualSpinsMemo->isHidden(), c.memo) << c.rng;
-    EXPECT_EQ(!f.w->lblRNGNoParameters->isHidden(), !c.memo) << c.rng;
+    Control<QComboBox>(f.w, "cbxRNG")->setCurrentText(QString::fromUtf8(c.rng));
+    EXPECT_EQ(Control<THtmlLabel>(f.w, "lblRNGdescr")->Html(), *c.descr) << c.rng;
+    EXPECT_EQ(!Control<QWidget>(f.w, "pnlManualSpinsMemo")->isHidden(), c.memo) << c.rng;
+    EXPECT_EQ(!Control<THtmlLabel>(f.w, "lblRNGNoParameters")->isHidden(), !c.memo) << c.rng;
   }
 }
 
@@ -125,13 +128,14 @@ TEST(SimulatorWindow, GeneratorDescriptionKeepsEveryLineWhenNarrowed) {
   TWindowFixture f;
   f.w->resize(1280, 860);
   f.Open();
-  f.w->cbxRNG->setCurrentText(QStringLiteral("Mersenne Twister"));
+  Control<QComboBox>(f.w, "cbxRNG")->setCurrentText(QStringLiteral("Mersenne Twister"));
   QCoreApplication::processEvents();
   for (const int left : {584, 420, 300}) {
-    f.w->splSettings->setSizes({left, 1280 - left});
+    Control<QSplitter>(f.w, "splSettings")->setSizes({left, 1280 - left});
     QCoreApplication::processEvents();
-    const int needed = f.w->lblRNGdescr->heightForWidth(f.w->lblRNGdescr->width());
-    EXPECT_GE(f.w->lblRNGdescr->height(), needed) << left;
+    const int needed = Control<THtmlLabel>(f.w, "lblRNGdescr")
+                           ->heightForWidth(Control<THtmlLabel>(f.w, "lblRNGdescr")->width());
+    EXPECT_GE(Control<THtmlLabel>(f.w, "lblRNGdescr")->height(), needed) << left;
   }
 }
 
@@ -148,14 +152,15 @@ TEST(SimulatorWindow, CheckButtonCleansTheTypedSeries) {
       {"4 5\n+8\n36\n", "8\n36"},
   };
   TWindowFixture f;
-  f.w->cbxRNG->setCurrentText(QStringLiteral("Manual Enter"));
+  Control<QComboBox>(f.w, "cbxRNG")->setCurrentText(QStringLiteral("Manual Enter"));
   for (const Case &c : cases) {
-    f.w->memManualSpinsMemo->setPlainText(QString::fromUtf8(c.typed));
-    f.w->btnRNGManualCheckSeries->click();
-    EXPECT_EQ(f.w->memManualSpinsMemo->toPlainText(), QString::fromUtf8(c.cleaned)) << c.typed;
+    Control<QPlainTextEdit>(f.w, "memManualSpinsMemo")->setPlainText(QString::fromUtf8(c.typed));
+    Control<QPushButton>(f.w, "btnRNGManualCheckSeries")->click();
+    EXPECT_EQ(Control<QPlainTextEdit>(f.w, "memManualSpinsMemo")->toPlainText(), QString::fromUtf8(c.cleaned))
+        << c.typed;
   }
-  f.w->btnClearManualSeries->click();
-  EXPECT_TRUE(f.w->memManualSpinsMemo->toPlainText().isEmpty());
+  Control<QPushButton>(f.w, "btnClearManualSeries")->click();
+  EXPECT_TRUE(Control<QPlainTextEdit>(f.w, "memManualSpinsMemo")->toPlainText().isEmpty());
 }
 
 TEST(SimulatorWindow, ForecastParametersAndTestSettingsAreCopied) {
@@ -163,20 +168,20 @@ TEST(SimulatorWindow, ForecastParametersAndTestSettingsAreCopied) {
   f.settings.View.PaymentTypeIndex = 1;
   f.settings.View.SpinsInTest = 250;
   f.Open();
-  ASSERT_EQ(f.w->trwFrcPars->topLevelItemCount(), 3);
-  const QTreeWidgetItem *first = f.w->trwFrcPars->topLevelItem(0);
+  ASSERT_EQ(Control<QTreeWidget>(f.w, "trwFrcPars")->topLevelItemCount(), 3);
+  const QTreeWidgetItem *first = Control<QTreeWidget>(f.w, "trwFrcPars")->topLevelItem(0);
   EXPECT_EQ(first->text(0),
             QStringLiteral("<FONT size=\"10\" color=\"#0000A0\"><B>Virtual tables</B></FONT>"));
   ASSERT_EQ(first->childCount(), 2);
   EXPECT_EQ(first->child(0)->text(0),
             QStringLiteral("<I>  The number of virtual tables (min=100, max=200 000): </I><B>100</B>"));
   EXPECT_TRUE(first->isExpanded());
-  EXPECT_EQ(f.w->edtSpinsInTest->Value(), 250);
-  EXPECT_EQ(f.w->lblSpinsInTest->text(), f.settings.View.SpinsInTestCaption);
-  EXPECT_EQ(f.w->edtBetSystem->text(), QStringLiteral("Scripted"));
-  EXPECT_EQ(f.w->lblBetSystem->text(), f.settings.View.BetSystemCaption);
-  ASSERT_EQ(f.w->cbxPaymentType->count(), 2);
-  EXPECT_EQ(f.w->cbxPaymentType->currentIndex(), 1);
+  EXPECT_EQ(Control<TNumEdit>(f.w, "edtSpinsInTest")->Value(), 250);
+  EXPECT_EQ(Control<QLabel>(f.w, "lblSpinsInTest")->text(), f.settings.View.SpinsInTestCaption);
+  EXPECT_EQ(Control<QLineEdit>(f.w, "edtBetSystem")->text(), QStringLiteral("Scripted"));
+  EXPECT_EQ(Control<QLabel>(f.w, "lblBetSystem")->text(), f.settings.View.BetSystemCaption);
+  ASSERT_EQ(Control<QComboBox>(f.w, "cbxPaymentType")->count(), 2);
+  EXPECT_EQ(Control<QComboBox>(f.w, "cbxPaymentType")->currentIndex(), 1);
   const TTestSettings ts = f.w->GetTestSettings();
   EXPECT_EQ(ts.SeriesLength, 250);
   EXPECT_EQ(ts.PaymentType, QStringLiteral("Without House Edge (36:1)"));
@@ -187,27 +192,28 @@ TEST(SimulatorWindow, StopThenTimer) {
   TWindowFixture f;
   f.Open();
   f.UseSimpleRng(500);
-  f.w->btnStart->click();
-  EXPECT_EQ(f.w->pages->currentIndex(), 1);  // "Results" comes to the front
+  Control<QPushButton>(f.w, "btnStart")->click();
+  EXPECT_EQ(Control<QTabWidget>(f.w, "pages")->currentIndex(), 1);  // "Results" comes to the front
   f.queue.Pump(10);
-  EXPECT_EQ(f.w->btnStart->text(), QStringLiteral("STOP"));
-  f.w->btnStart->click();
+  EXPECT_EQ(Control<QPushButton>(f.w, "btnStart")->text(), QStringLiteral("STOP"));
+  Control<QPushButton>(f.w, "btnStart")->click();
   // Until the timer fires the button keeps its caption and stays enabled.
-  EXPECT_EQ(f.w->btnStart->text(), QStringLiteral("STOP"));
-  EXPECT_TRUE(f.w->btnStart->isEnabled());
-  EXPECT_EQ(f.w->tmrStop->interval(), 1000);
+  EXPECT_EQ(Control<QPushButton>(f.w, "btnStart")->text(), QStringLiteral("STOP"));
+  EXPECT_TRUE(Control<QPushButton>(f.w, "btnStart")->isEnabled());
+  EXPECT_EQ(Control<QTimer>(f.w, "tmrStop")->interval(), 1000);
   f.queue.Pump();
   const int32_t settled = f.w->Simulation()->SpinsCnt();
   EXPECT_LT(settled, 500);
   EXPECT_EQ(f.w->Simulation()->LastSpin(), settled - 1);
   f.FireStopTimer();
-  EXPECT_FALSE(f.w->tmrStop->isActive());
+  EXPECT_FALSE(Control<QTimer>(f.w, "tmrStop")->isActive());
   EXPECT_TRUE(f.w->Simulation()->CanFree());
   EXPECT_EQ(f.w->State(), symStopped);
-  EXPECT_EQ(f.w->btnStart->text(), QStringLiteral("START"));
-  EXPECT_FALSE(f.w->btnStart->isEnabled());
-  for (QWidget *on : std::initializer_list<QWidget *>{f.w->btnRecalc, f.w->btnDrawRandom,
-                                                      f.w->btnClearRandoms, f.w->pnlResExport})
+  EXPECT_EQ(Control<QPushButton>(f.w, "btnStart")->text(), QStringLiteral("START"));
+  EXPECT_FALSE(Control<QPushButton>(f.w, "btnStart")->isEnabled());
+  for (QWidget *on : std::initializer_list<QWidget *>{
+           Control<QPushButton>(f.w, "btnRecalc"), Control<QPushButton>(f.w, "btnDrawRandom"),
+           Control<QPushButton>(f.w, "btnClearRandoms"), Control<QFrame>(f.w, "pnlResExport")})
     EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
   // START is disabled in the stopped state: a click does nothing.
   f.w->btnStartClick();
@@ -220,8 +226,8 @@ TEST(SimulatorWindow, CloseDuringARunIsRefusedThenDoneByTheTimer) {
   EXPECT_FALSE(f.w->close());
   EXPECT_TRUE(f.w->isVisible());
   EXPECT_TRUE(f.w->NeedClose());
-  EXPECT_TRUE(f.w->tmrStop->isActive());  // the close stopped the run
-  f.queue.Pump();                         // a notification already queued settles nothing
+  EXPECT_TRUE(Control<QTimer>(f.w, "tmrStop")->isActive());  // the close stopped the run
+  f.queue.Pump();                                            // a notification already queued settles nothing
   EXPECT_EQ(f.w->Simulation()->SpinsCnt(), f.w->Simulation()->LastSpin() + 1);
   EXPECT_EQ(f.closedSignals, 0);
   f.FireStopTimer();
@@ -272,7 +278,7 @@ TEST(SimulatorWindowExport, ARunGoneWhileTheDialogWasOpenWritesNothing) {
     FileName = f.saveAs;
     return true;
   });
-  f.w->btnResExport->click();
+  Control<QPushButton>(f.w, "btnResExport")->click();
   EXPECT_EQ(f.w->Simulation(), nullptr);
   EXPECT_FALSE(QFile::exists(f.saveAs));
   EXPECT_TRUE(f.messages.empty());
@@ -284,26 +290,27 @@ TEST(SimulatorWindow, ReopeningClearsTheResultsButKeepsTheStatisticsUntilStart) 
   f.TypeSeries({1, 2, 3, 4, 5});
   f.RunToEnd();
   f.FireStopTimer();
-  f.w->btnDrawRandom->click();
-  const QString stats = f.w->lblStats->Html();
+  Control<QPushButton>(f.w, "btnDrawRandom")->click();
+  const QString stats = Control<THtmlLabel>(f.w, "lblStats")->Html();
   ASSERT_FALSE(stats.isEmpty());
   ASSERT_EQ(f.w->RandomGraphCount(), 1);
   ASSERT_TRUE(f.w->close());
   f.Open();
   EXPECT_EQ(f.w->State(), symNotStarted);
-  EXPECT_EQ(f.w->lblTotalSpins->Html(), QStringLiteral("0 spins simulated"));
-  EXPECT_EQ(f.w->lblResTotalPages->Html(), QStringLiteral("Page 1 of 0"));
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblTotalSpins")->Html(), QStringLiteral("0 spins simulated"));
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblResTotalPages")->Html(), QStringLiteral("Page 1 of 0"));
   EXPECT_EQ(f.w->ResultsModel()->Rows().DrawnCount(), 0);
   EXPECT_TRUE(f.Cell(0, 2).isEmpty());
   EXPECT_EQ(f.w->RandomGraphCount(), 0);
   EXPECT_EQ(f.w->Chart()->PnL()->dataCount(), 1);
-  EXPECT_EQ(f.w->lblStats->Html(), stats);
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblStats")->Html(), stats);
   // The generator choice and the typed series are kept.
-  EXPECT_EQ(f.w->cbxRNG->currentText(), QStringLiteral("Manual Enter"));
-  EXPECT_EQ(f.w->memManualSpinsMemo->toPlainText(), QStringLiteral("1\n2\n3\n4\n5"));
-  f.w->btnStart->click();
+  EXPECT_EQ(Control<QComboBox>(f.w, "cbxRNG")->currentText(), QStringLiteral("Manual Enter"));
+  EXPECT_EQ(Control<QPlainTextEdit>(f.w, "memManualSpinsMemo")->toPlainText(),
+            QStringLiteral("1\n2\n3\n4\n5"));
+  Control<QPushButton>(f.w, "btnStart")->click();
   f.w->FlushDisplay();
-  EXPECT_TRUE(f.w->lblStats->Html().isEmpty());
+  EXPECT_TRUE(Control<THtmlLabel>(f.w, "lblStats")->Html().isEmpty());
 }
 
 TEST(SimulatorWindow, PagingOverOneThousandRows) {
@@ -318,24 +325,25 @@ TEST(SimulatorWindow, PagingOverOneThousandRows) {
     f.Open();
     f.UseSimpleRng(c.spins);
     f.RunToEnd();
-    EXPECT_EQ(f.w->lblResTotalPages->Html(), QString::fromUtf8(c.label));
-    EXPECT_EQ(f.w->lblTotalSpins->Html(), QStringLiteral("%1 spins simulated").arg(c.spins));
-    EXPECT_FALSE(f.w->btnResFirstPage->isEnabled());
-    EXPECT_FALSE(f.w->btnResPrevPage->isEnabled());
-    EXPECT_EQ(f.w->btnResNextPage->isEnabled(), c.next);
-    EXPECT_EQ(f.w->btnResLastPage->isEnabled(), c.next);
-    EXPECT_EQ(f.w->btnResGoToPage->isEnabled(), c.goTo);
-    EXPECT_EQ(f.w->edtResGotoPage->isEnabled(), c.goTo);
+    EXPECT_EQ(Control<THtmlLabel>(f.w, "lblResTotalPages")->Html(), QString::fromUtf8(c.label));
+    EXPECT_EQ(Control<THtmlLabel>(f.w, "lblTotalSpins")->Html(),
+              QStringLiteral("%1 spins simulated").arg(c.spins));
+    EXPECT_FALSE(Control<QPushButton>(f.w, "btnResFirstPage")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(f.w, "btnResPrevPage")->isEnabled());
+    EXPECT_EQ(Control<QPushButton>(f.w, "btnResNextPage")->isEnabled(), c.next);
+    EXPECT_EQ(Control<QPushButton>(f.w, "btnResLastPage")->isEnabled(), c.next);
+    EXPECT_EQ(Control<QPushButton>(f.w, "btnResGoToPage")->isEnabled(), c.goTo);
+    EXPECT_EQ(Control<TNumEdit>(f.w, "edtResGotoPage")->isEnabled(), c.goTo);
     EXPECT_EQ(f.w->ResultsModel()->Rows().DrawnCount(), 1000);
     EXPECT_EQ(f.Cell(0, 1001), QStringLiteral("1000"));
     if (c.next) {
-      f.w->btnResLastPage->click();
-      EXPECT_EQ(f.w->lblResTotalPages->Html(), QStringLiteral("Page 2 of 2"));
+      Control<QPushButton>(f.w, "btnResLastPage")->click();
+      EXPECT_EQ(Control<THtmlLabel>(f.w, "lblResTotalPages")->Html(), QStringLiteral("Page 2 of 2"));
       EXPECT_EQ(f.Cell(0, 2), QStringLiteral("1001"));
       EXPECT_TRUE(f.Cell(0, 3).isEmpty());
       EXPECT_EQ(f.w->ResultsModel()->Rows().DrawnCount(), 1);
-      EXPECT_TRUE(f.w->btnResFirstPage->isEnabled());
-      EXPECT_FALSE(f.w->btnResNextPage->isEnabled());
+      EXPECT_TRUE(Control<QPushButton>(f.w, "btnResFirstPage")->isEnabled());
+      EXPECT_FALSE(Control<QPushButton>(f.w, "btnResNextPage")->isEnabled());
     }
   }
 }
@@ -351,16 +359,17 @@ TEST(SimulatorWindow, GoToPageIsCappedAtThePageCount) {
     int32_t page;
   };
   for (const Case c : {Case{7, 3}, Case{2, 2}, Case{3, 3}, Case{1, 1}}) {
-    f.w->edtResGotoPage->SetValue(c.typed);
-    f.w->btnResGoToPage->click();
+    Control<TNumEdit>(f.w, "edtResGotoPage")->SetValue(c.typed);
+    Control<QPushButton>(f.w, "btnResGoToPage")->click();
     EXPECT_EQ(f.w->ResCurPage(), c.page) << c.typed;
-    EXPECT_EQ(f.w->lblResTotalPages->Html(), QStringLiteral("Page %1 of 3").arg(c.page));
+    EXPECT_EQ(Control<THtmlLabel>(f.w, "lblResTotalPages")->Html(),
+              QStringLiteral("Page %1 of 3").arg(c.page));
     EXPECT_EQ(f.Cell(0, 2), QString::number((c.page - 1) * 1000 + 1));
   }
-  f.w->btnResFirstPage->click();
-  f.w->btnResNextPage->click();
+  Control<QPushButton>(f.w, "btnResFirstPage")->click();
+  Control<QPushButton>(f.w, "btnResNextPage")->click();
   EXPECT_EQ(f.w->ResCurPage(), 2);
-  f.w->btnResPrevPage->click();
+  Control<QPushButton>(f.w, "btnResPrevPage")->click();
   EXPECT_EQ(f.w->ResCurPage(), 1);
 }
 
@@ -368,19 +377,19 @@ TEST(SimulatorWindow, ASpinOnAnotherPageOnlyUpdatesThePager) {
   TWindowFixture f;
   f.Open();
   f.UseSimpleRng(1200);
-  f.w->btnStart->click();
+  Control<QPushButton>(f.w, "btnStart")->click();
   // Settle spins until spin 1001 (index 1000) is in, page 1 shown.
   while (f.w->Simulation()->LastSpin() < 1000) ASSERT_EQ(f.queue.Pump(1), 1);
   f.w->FlushDisplay();
   EXPECT_EQ(f.w->ResCurPage(), 1);
-  EXPECT_EQ(f.w->lblResTotalPages->Html(), QStringLiteral("Page 1 of 2"));
-  EXPECT_TRUE(f.w->btnResNextPage->isEnabled());
-  EXPECT_TRUE(f.w->btnResLastPage->isEnabled());
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblResTotalPages")->Html(), QStringLiteral("Page 1 of 2"));
+  EXPECT_TRUE(Control<QPushButton>(f.w, "btnResNextPage")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(f.w, "btnResLastPage")->isEnabled());
   EXPECT_EQ(f.Cell(0, 2), QStringLiteral("1"));
   EXPECT_EQ(f.Cell(0, 1001), QStringLiteral("1000"));
   // Paging during the run: page 2 shows the rows from spin 1001 on, and new
   // rows appear there.
-  f.w->btnResNextPage->click();
+  Control<QPushButton>(f.w, "btnResNextPage")->click();
   EXPECT_EQ(f.Cell(0, 2), QStringLiteral("1001"));
   EXPECT_TRUE(f.Cell(0, 3).isEmpty());
   ASSERT_EQ(f.queue.Pump(1), 1);
@@ -419,7 +428,8 @@ TEST(SimulatorWindow, StakeAndResultCells) {
   // Widths and colours of the data cells.
   const int widths[] = {50, 28, 28, 50, 30, 60, 100};
   const int cols[] = {0, 1, 37, 38, 39, 40, 41};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(f.w->grdRes->columnWidth(cols[i]), widths[i]) << cols[i];
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(Control<QTableView>(f.w, "grdRes")->columnWidth(cols[i]), widths[i]) << cols[i];
   auto colour = [&](int col) {
     return f.w->ResultsModel()->index(999, col).data(Qt::BackgroundRole).value<QBrush>().color();
   };
@@ -439,7 +449,7 @@ TEST(SimulatorWindow, ResultsModelPassesTheModelTester) {
   f.TypeSeries({3, 4, 5});
   f.RunToEnd();
   f.FireStopTimer();
-  f.w->btnRecalc->click();
+  Control<QPushButton>(f.w, "btnRecalc")->click();
   EXPECT_EQ(f.w->ResultsModel()->rowCount(), 1000);
   EXPECT_EQ(f.w->ResultsModel()->columnCount(), 42);
 }
@@ -450,7 +460,7 @@ TEST(SimulatorWindow, StatisticsWithAZeroTotalShowRedZeros) {
   f.TypeSeries({1});
   f.bets.Stakes = [](int32_t, const TForecast &) { return Stakes({{1, 1}, {2, 35}}); };
   f.RunToEnd();
-  EXPECT_EQ(f.w->lblStats->Html(),
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblStats")->Html(),
             QStringLiteral("Total Spins: <b>1</b>  Total Bets: <b>36</b>  Total Win: <b>") + Red +
                 QStringLiteral("0</FONT></b>  Payout: <b>") + Red +
                 QStringLiteral("0%</FONT></b>  Max: <b>0</b>  Min: <b>0</b>  MaxDD: <b>0</b>"));
@@ -462,8 +472,8 @@ TEST(SimulatorWindow, NoStakesLeaveTheStatisticsEmpty) {
   f.TypeSeries({1, 2, 3});
   f.bets.Stakes = [](int32_t, const TForecast &) { return EMPTY_BET; };
   f.RunToEnd();
-  EXPECT_EQ(f.w->lblTotalSpins->Html(), QStringLiteral("3 spins simulated"));
-  EXPECT_TRUE(f.w->lblStats->Html().isEmpty());
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblTotalSpins")->Html(), QStringLiteral("3 spins simulated"));
+  EXPECT_TRUE(Control<THtmlLabel>(f.w, "lblStats")->Html().isEmpty());
 }
 
 TEST(SimulatorWindow, ChartLines) {
@@ -487,9 +497,9 @@ TEST(SimulatorWindow, ChartLines) {
 
   // Random lines: numbered from 1, percentage added at the end, numbering
   // starting again after "Clear All Randoms".
-  f.w->btnDrawRandom->click();
-  f.w->btnDrawRandom->click();
-  EXPECT_EQ(f.w->pages->currentIndex(), 2);
+  Control<QPushButton>(f.w, "btnDrawRandom")->click();
+  Control<QPushButton>(f.w, "btnDrawRandom")->click();
+  EXPECT_EQ(Control<QTabWidget>(f.w, "pages")->currentIndex(), 2);
   ASSERT_EQ(f.w->RandomGraphCount(), 2);
   for (int32_t k = 0; k < 2; ++k) {
     QCPGraph *line = f.w->RandomGraph(k);
@@ -502,16 +512,16 @@ TEST(SimulatorWindow, ChartLines) {
   }
   // The legend stands beside the plot, where it hides no line.
   EXPECT_TRUE(f.w->Chart()->LegendPlaced());
-  f.w->btnClearRandoms->click();
+  Control<QPushButton>(f.w, "btnClearRandoms")->click();
   EXPECT_EQ(f.w->RandomGraphCount(), 0);
   EXPECT_EQ(f.w->Chart()->graphCount(), 1);
   f.FireStopTimer();
-  f.w->btnDrawRandom->click();
+  Control<QPushButton>(f.w, "btnDrawRandom")->click();
   ASSERT_EQ(f.w->RandomGraphCount(), 1);
   EXPECT_TRUE(f.w->RandomGraph(0)->name().startsWith(QStringLiteral("Random 1 (")));
   // Recalculate removes the random lines and shows page 1 again.
   f.FireStopTimer();
-  f.w->btnRecalc->click();
+  Control<QPushButton>(f.w, "btnRecalc")->click();
   EXPECT_EQ(f.w->RandomGraphCount(), 0);
   EXPECT_EQ(f.w->ResCurPage(), 1);
   EXPECT_EQ(f.w->Chart()->PnL()->dataCount(), 6);
@@ -526,8 +536,8 @@ TEST(SimulatorWindow, PaymentTypeChosenAfterTheRunIsUsedByRecalculate) {
   f.RunToEnd();
   f.FireStopTimer();
   const double before = f.w->Simulation()->Result(0);
-  f.w->cbxPaymentType->setCurrentIndex(1);
-  f.w->btnRecalc->click();
+  Control<QComboBox>(f.w, "cbxPaymentType")->setCurrentIndex(1);
+  Control<QPushButton>(f.w, "btnRecalc")->click();
   EXPECT_EQ(f.w->Simulation()->TestSettings().PaymentType, QStringLiteral("Without House Edge (36:1)"));
   EXPECT_EQ(f.w->Simulation()->Result(0), before + 2);
   EXPECT_EQ(f.settings.View.PaymentTypeIndex, 0);  // nothing is written back
@@ -551,8 +561,10 @@ TEST(SimulatorWindow, ReplaysHoldOffTheOtherActionsAndAClose) {
         TfrmSimulator &w = *p.f->w;
         if (!w.Simulation() || !w.Simulation()->IsReplaying()) return;
         ++p.calls;
-        p.allHeld = p.allHeld && !w.btnRecalc->isEnabled() && !w.btnDrawRandom->isEnabled() &&
-                    !w.btnClearRandoms->isEnabled() && !w.pnlResExport->isEnabled();
+        p.allHeld = p.allHeld && !Control<QPushButton>(w, "btnRecalc")->isEnabled() &&
+                    !Control<QPushButton>(w, "btnDrawRandom")->isEnabled() &&
+                    !Control<QPushButton>(w, "btnClearRandoms")->isEnabled() &&
+                    !Control<QFrame>(w, "pnlResExport")->isEnabled();
         // Handlers reached anyway (a queued click) do nothing either.
         w.btnDrawRandomClick();
         w.btnRecalcClick();
@@ -560,13 +572,13 @@ TEST(SimulatorWindow, ReplaysHoldOffTheOtherActionsAndAClose) {
         w.btnResExportClick();
         // The stop timer of the run may fire during the replay; it must not
         // re-enable the held actions.
-        if (p.calls == 2 && w.tmrStop->isActive()) w.tmrStopTimer();
+        if (p.calls == 2 && Control<QTimer>(w, "tmrStop")->isActive()) w.tmrStopTimer();
         if (p.calls == 3) p.closeRefused = !w.close();
       },
       &probe);
   // The stop timer of an earlier replay is still pending when this one starts.
-  f.w->tmrStop->start();
-  f.w->btnDrawRandom->click();
+  Control<QTimer>(f.w, "tmrStop")->start();
+  Control<QPushButton>(f.w, "btnDrawRandom")->click();
   Rovcore::ResetYieldHook();
   EXPECT_GT(probe.calls, 3);
   EXPECT_EQ(f.w->State(), symStopped);
@@ -578,8 +590,8 @@ TEST(SimulatorWindow, ReplaysHoldOffTheOtherActionsAndAClose) {
   EXPECT_TRUE(f.w->isVisible());
   // Afterwards the state's enables are back, and the close goes ahead through the
   // replay's own stop timer.
-  EXPECT_TRUE(f.w->btnRecalc->isEnabled());
-  EXPECT_TRUE(f.w->pnlResExport->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(f.w, "btnRecalc")->isEnabled());
+  EXPECT_TRUE(Control<QFrame>(f.w, "pnlResExport")->isEnabled());
   f.FireStopTimer();
   EXPECT_FALSE(f.w->isVisible());
   EXPECT_EQ(f.closedSignals, 1);
@@ -589,7 +601,7 @@ TEST(SimulatorWindow, StopTimerInsideACallIntoTheRunDefersTheRelease) {
   TWindowFixture f;
   f.Open();
   f.TypeSeries({4, 7, 4, 12, 30, 1, 2});
-  f.w->btnStart->click();
+  Control<QPushButton>(f.w, "btnStart")->click();
   f.queue.Pump(2);
   ASSERT_EQ(f.queue.Pending(), 1);
   ASSERT_FALSE(f.w->close());  // refused: the run stops, the close waits for the timer
@@ -603,7 +615,7 @@ TEST(SimulatorWindow, StopTimerInsideACallIntoTheRunDefersTheRelease) {
   Rovcore::SetYieldHook(
       [](void *Context) {
         auto &p = *static_cast<TProbe *>(Context);
-        if (p.fired || !p.f->w->tmrStop->isActive()) return;
+        if (p.fired || !Control<QTimer>(p.f->w, "tmrStop")->isActive()) return;
         p.fired = true;
         p.f->w->tmrStopTimer();
         p.pendingInside = p.f->w->ReleasePending();
@@ -640,17 +652,17 @@ TEST(SimulatorWindow, StopAndPagerPressedDuringALongRunTakeEffectAtOnce) {
         const int32_t s = w.Simulation()->LastSpin();
         if (p.pagedAt < 0 && s == 1500) {
           p.pagedAt = s;
-          w.btnResNextPage->click();
+          Control<QPushButton>(w, "btnResNextPage")->click();
           p.pageAfterClick = w.ResCurPage();
           p.firstRowAfterClick = p.f->Cell(0, 2);
         }
         if (p.stoppedAt < 0 && s == 1700) {
           p.stoppedAt = s;
-          w.btnStart->click();
+          Control<QPushButton>(w, "btnStart")->click();
         }
       },
       &probe);
-  f.w->btnStart->click();
+  Control<QPushButton>(f.w, "btnStart")->click();
   f.queue.Pump();
   Rovcore::ResetYieldHook();
   EXPECT_EQ(probe.pageAfterClick, 2);
@@ -660,7 +672,7 @@ TEST(SimulatorWindow, StopAndPagerPressedDuringALongRunTakeEffectAtOnce) {
   f.w->FlushDisplay();
   EXPECT_EQ(f.Cell(0, 702), QStringLiteral("1701"));
   EXPECT_TRUE(f.Cell(0, 703).isEmpty());
-  EXPECT_EQ(f.w->lblTotalSpins->Html(), QStringLiteral("1701 spins simulated"));
+  EXPECT_EQ(Control<THtmlLabel>(f.w, "lblTotalSpins")->Html(), QStringLiteral("1701 spins simulated"));
 }
 
 TEST(SimulatorWindow, ABetSystemReplacedOrUnloadedIsNeverCalled) {
@@ -669,7 +681,7 @@ TEST(SimulatorWindow, ABetSystemReplacedOrUnloadedIsNeverCalled) {
     TWindowFixture f;
     f.Open();
     f.TypeSeries({4, 7, 4, 12, 30});
-    f.w->btnStart->click();
+    Control<QPushButton>(f.w, "btnStart")->click();
     f.queue.Pump(2);
     const int32_t seen = f.bets.Forecasts;
     TWindowBetSystem other;
@@ -680,11 +692,11 @@ TEST(SimulatorWindow, ABetSystemReplacedOrUnloadedIsNeverCalled) {
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_EQ(f.messages[0].Type, mtError);
     EXPECT_EQ(f.messages[0].Text, untStrings::rsBetSystemUnavailable);
-    f.w->btnStart->click();  // STOP
+    Control<QPushButton>(f.w, "btnStart")->click();  // STOP
     f.FireStopTimer();
     // The replays refuse as well, and the close frees no frame it did not draw.
-    f.w->btnRecalc->click();
-    f.w->btnDrawRandom->click();
+    Control<QPushButton>(f.w, "btnRecalc")->click();
+    Control<QPushButton>(f.w, "btnDrawRandom")->click();
     EXPECT_EQ(other.Starts, 0);
     EXPECT_EQ(f.bets.Starts, 1);
     ASSERT_TRUE(f.w->close());
@@ -696,7 +708,7 @@ TEST(SimulatorWindow, ABetSystemReplacedOrUnloadedIsNeverCalled) {
     TWindowFixture f;
     f.Open();
     f.settings.Bs = nullptr;
-    f.w->btnStart->click();
+    Control<QPushButton>(f.w, "btnStart")->click();
     EXPECT_EQ(f.w->Simulation(), nullptr);
     EXPECT_EQ(f.w->State(), symNotStarted);
     ASSERT_EQ(f.messages.size(), 1u);
@@ -707,14 +719,15 @@ TEST(SimulatorWindow, ABetSystemReplacedOrUnloadedIsNeverCalled) {
 TEST(SimulatorWindow, AnEmptyTypedSeriesIsRefusedAtStart) {
   TWindowFixture f;
   f.Open();
-  f.w->cbxRNG->setCurrentText(QStringLiteral("Manual Enter"));
-  f.w->memManualSpinsMemo->setPlainText(QStringLiteral("x\n40"));
-  f.w->btnStart->click();
+  Control<QComboBox>(f.w, "cbxRNG")->setCurrentText(QStringLiteral("Manual Enter"));
+  Control<QPlainTextEdit>(f.w, "memManualSpinsMemo")->setPlainText(QStringLiteral("x\n40"));
+  Control<QPushButton>(f.w, "btnStart")->click();
   EXPECT_EQ(f.w->Simulation(), nullptr);
   EXPECT_EQ(f.w->State(), symNotStarted);
   ASSERT_EQ(f.messages.size(), 1u);
   EXPECT_EQ(f.messages[0].Text, untStrings::rsEmptyManualSeries);
-  EXPECT_EQ(f.w->memManualSpinsMemo->toPlainText(), QStringLiteral("x\n40"));  // left to correct
+  EXPECT_EQ(Control<QPlainTextEdit>(f.w, "memManualSpinsMemo")->toPlainText(),
+            QStringLiteral("x\n40"));  // left to correct
 }
 
 // --- Export.
@@ -745,7 +758,7 @@ TEST(SimulatorWindowExport, TwoSpinsGiveTheExactBytes) {
   QTemporaryDir dir;
   const QString name = dir.filePath(QStringLiteral("run.csv"));
   f.saveAs = name;
-  f.w->btnResExport->click();
+  Control<QPushButton>(f.w, "btnResExport")->click();
   EXPECT_EQ(f.lastDialog.Title, QStringLiteral("Save file"));
   EXPECT_EQ(f.lastDialog.Filter, QStringLiteral("CSV-files|*.csv"));
   EXPECT_EQ(f.lastDialog.DefaultExt, QStringLiteral("csv"));
@@ -761,13 +774,13 @@ TEST(SimulatorWindowExport, TwoSpinsGiveTheExactBytes) {
             QPoint(frame.left() + (frame.width() - 300) / 2, frame.top() + frame.height() / 2));
 
   // Again over the same file: replaced as a whole.
-  f.w->btnResExport->click();
+  Control<QPushButton>(f.w, "btnResExport")->click();
   EXPECT_EQ(ReadAll(name), expected);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
   // Cancelled: nothing written, nothing shown.
   f.saveAs.clear();
-  f.w->btnResExport->click();
+  Control<QPushButton>(f.w, "btnResExport")->click();
   EXPECT_EQ(f.messages.size(), 2u);
 }
 
@@ -778,7 +791,7 @@ TEST(SimulatorWindowExport, UsesTheProcessWideDecimalSeparator) {
   const QString name = dir.filePath(QStringLiteral("comma.csv"));
   f.saveAs = name;
   Rovcore::SetDecimalSeparator(QLatin1Char(','));
-  f.w->btnResExport->click();
+  Control<QPushButton>(f.w, "btnResExport")->click();
   Rovcore::SetDecimalSeparator(QLatin1Char('.'));
   const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(ReadAll(name).constData()),
                                           ReadAll(name).size() / 2);
@@ -818,7 +831,7 @@ TEST(SimulatorWindowExport, AFailedWriteIsReportedAndLeavesTheOldFile) {
         return std::make_unique<TFailDevice>(File, limit);
       });
     f.saveAs = c.target;
-    f.w->btnResExport->click();
+    Control<QPushButton>(f.w, "btnResExport")->click();
     Rovcore::SetAtomicFileSinkHook({});
     ASSERT_EQ(f.messages.size(), 1u) << c.what;
     EXPECT_EQ(f.messages[0].Type, mtError) << c.what;

@@ -17,6 +17,7 @@
 #include "RovantaApplication.h"
 #include "UiTestSupport.h"
 #include "UrlOpener.h"
+#include "WindowControls.h"
 #include "frmMain.h"
 
 namespace {
@@ -175,14 +176,14 @@ TEST_F(AppHelp, DesktopRefusalIsAnError) {
 // "&Contents" (the action, its menu entry, F1) asks for command 3 with data 101:
 // the help file itself is opened, once per request.
 TEST_F(AppHelp, ContentsOpensTheHelpFile) {
-  EXPECT_TRUE(w->actHelp->isEnabled());
-  EXPECT_EQ(w->actHelp->shortcut(), QKeySequence(Qt::Key_F1));
-  w->actHelp->trigger();
+  EXPECT_TRUE(Control<QAction>(w, "actHelp")->isEnabled());
+  EXPECT_EQ(Control<QAction>(w, "actHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+  Control<QAction>(w, "actHelp")->trigger();
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(launched[0], QUrl::fromLocalFile(hf));
 
   QAction *entry = nullptr;
-  for (QAction *a : w->mnuHelp->actions())
+  for (QAction *a : Control<QMenu>(w, "mnuHelp")->actions())
     if (a->text() == QStringLiteral("&Contents")) entry = a;
   ASSERT_NE(entry, nullptr);
   entry->trigger();
@@ -200,13 +201,13 @@ TEST_F(AppHelp, ContentsOpensTheHelpFile) {
 // Without a help file "&Contents" shows one error box, and the program goes on.
 TEST_F(AppHelp, ContentsWithoutAHelpFileShowsTheError) {
   QFile::remove(hf);
-  w->actHelp->trigger();
+  Control<QAction>(w, "actHelp")->trigger();
   EXPECT_TRUE(launched.empty());
   QCoreApplication::processEvents();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Text, QStringLiteral("Unable to open %1: No such file or directory").arg(hf));
   EXPECT_TRUE(messages.empty());
-  w->actHelp->trigger();
+  Control<QAction>(w, "actHelp")->trigger();
   QCoreApplication::processEvents();
   EXPECT_EQ(boxes.size(), 2u);
 }
@@ -224,7 +225,7 @@ TEST_F(AppHelp, ApplicationRoutesToTheInstalledHandler) {
 // "&Contents" is enabled whenever a help file path is set.
 TEST_F(AppHelp, ContentsFollowsTheHelpFilePath) {
   app->SetHelpFile(QString());
-  EXPECT_FALSE(w->actHelp->isEnabled());
+  EXPECT_FALSE(Control<QAction>(w, "actHelp")->isEnabled());
   app->SetHelpFile(hf);
-  EXPECT_TRUE(w->actHelp->isEnabled());
+  EXPECT_TRUE(Control<QAction>(w, "actHelp")->isEnabled());
 }

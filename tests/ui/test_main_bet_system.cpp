@@ -13,6 +13,7 @@
 #include "NumEdit.h"
 #include "Strings.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "frmMain.h"
 
 namespace {
@@ -43,9 +44,9 @@ class MainBetSystem : public ::testing::Test {
 
   // As the user picks an entry of the list.
   void Pick(const QString &Name) {
-    const int i = w->cbxBetSystem->findText(Name);
+    const int i = Control<QComboBox>(w, "cbxBetSystem")->findText(Name);
     ASSERT_GE(i, 0) << Name.toStdString();
-    w->cbxBetSystem->setCurrentIndex(i);
+    Control<QComboBox>(w, "cbxBetSystem")->setCurrentIndex(i);
   }
   void Select(const QString &Name) {
     TTestSettings ts = w->GetTestSettings();
@@ -53,7 +54,7 @@ class MainBetSystem : public ::testing::Test {
     w->SetTestSettings(ts);
   }
   QWidget *Frame(const char *Name) const {
-    return w->pnlBetSystemPars->Body()->findChild<QWidget *>(QLatin1String(Name));
+    return Control<TGroupPanel>(w, "pnlBetSystemPars")->Body()->findChild<QWidget *>(QLatin1String(Name));
   }
 
   std::vector<TMessageRequest> messages;
@@ -67,9 +68,10 @@ class MainBetSystem : public ::testing::Test {
 
 TEST_F(MainBetSystem, ListsThePluginsSortedWithNothingChosen) {
   QStringList items;
-  for (int i = 0; i < w->cbxBetSystem->count(); ++i) items << w->cbxBetSystem->itemText(i);
+  for (int i = 0; i < Control<QComboBox>(w, "cbxBetSystem")->count(); ++i)
+    items << Control<QComboBox>(w, "cbxBetSystem")->itemText(i);
   EXPECT_EQ(items, QStringList({"Good", "Junk", "NoGet", "Other", "ThrowDraw", "ThrowInit", "V2999"}));
-  EXPECT_EQ(w->cbxBetSystem->currentIndex(), -1);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxBetSystem")->currentIndex(), -1);
   EXPECT_EQ(w->BetSystem(), nullptr);
   EXPECT_EQ(TestLog(), QString());
 }
@@ -80,7 +82,7 @@ TEST_F(MainBetSystem, PickingLoadsAndDrawsThenAnotherReplacesIt) {
   EXPECT_EQ(TestLog(), GoodLife);
   EXPECT_TRUE(messages.empty());
   const TBSConnectSettings connect = w->BetSystem()->ConnectSettings();
-  EXPECT_EQ(connect.ContainerSettings, w->pnlBetSystemPars->Body());
+  EXPECT_EQ(connect.ContainerSettings, Control<TGroupPanel>(w, "pnlBetSystemPars")->Body());
   EXPECT_EQ(connect.ContainerRunTime, runTime.get());
   EXPECT_EQ(connect.Skin, &w->bsSkin);
   EXPECT_NE(Frame("frameGood"), nullptr);
@@ -137,7 +139,7 @@ TEST_F(MainBetSystem, SelectingByTextLoadsOnlyOnAChangeOfText) {
        {QStringLiteral("Good"), QString(), QStringLiteral("Missing"), QStringLiteral("good")}) {
     Select(name);
     EXPECT_EQ(w->BetSystem(), good);
-    EXPECT_EQ(w->cbxBetSystem->currentText(), QStringLiteral("Good"));
+    EXPECT_EQ(Control<QComboBox>(w, "cbxBetSystem")->currentText(), QStringLiteral("Good"));
   }
   EXPECT_EQ(TestLog(), QString());
   EXPECT_NE(Frame("frameGood"), nullptr);
@@ -157,19 +159,19 @@ TEST_F(MainBetSystem, ChoiceIsLockedWhileTheSimulatorShows) {
   Select(QStringLiteral("Good"));
   TCustomBetSystem *good = w->BetSystem();
   w->SetSimulatorShowing(true);
-  EXPECT_FALSE(w->cbxBetSystem->isEnabled());
+  EXPECT_FALSE(Control<QComboBox>(w, "cbxBetSystem")->isEnabled());
   ClearTestLog();
   TTestSettings ts = w->GetTestSettings();
   ts.BetSystem = QStringLiteral("Other");
   ts.SeriesLength = 77;
   w->SetTestSettings(ts);
   EXPECT_EQ(w->BetSystem(), good);
-  EXPECT_EQ(w->cbxBetSystem->currentText(), QStringLiteral("Good"));
-  EXPECT_EQ(w->edtSpinsInTest->Value(), 77);  // the rest of the record is taken
+  EXPECT_EQ(Control<QComboBox>(w, "cbxBetSystem")->currentText(), QStringLiteral("Good"));
+  EXPECT_EQ(Control<TNumEdit>(w, "edtSpinsInTest")->Value(), 77);  // the rest of the record is taken
   EXPECT_EQ(TestLog(), QString());
 
   w->SetSimulatorShowing(false);
-  EXPECT_TRUE(w->cbxBetSystem->isEnabled());
+  EXPECT_TRUE(Control<QComboBox>(w, "cbxBetSystem")->isEnabled());
   Select(QStringLiteral("Other"));
   EXPECT_EQ(TestLog(), GoodGone + OtherLife);
 }
@@ -179,7 +181,7 @@ TEST_F(MainBetSystem, ChoiceIsLockedWhileTheSimulatorShows) {
 TEST_F(MainBetSystem, PluginExceptionsReachTheUserOrTheCaller) {
   EXPECT_THROW(Select(QStringLiteral("ThrowInit")), std::runtime_error);
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(w->cbxBetSystem->currentText(), QStringLiteral("ThrowInit"));
+  EXPECT_EQ(Control<QComboBox>(w, "cbxBetSystem")->currentText(), QStringLiteral("ThrowInit"));
   EXPECT_TRUE(w->BetSystemLibraryLoaded());
   EXPECT_EQ(w->BetSystem(), nullptr);
 
@@ -207,15 +209,20 @@ TEST_F(MainBetSystem, ProgressionDrawsItsFrame) {
   ASSERT_TRUE(QFile::copy(QStringLiteral(PROGRESSION_PLUGIN_PATH), folder->BetSystems() + "Progression.rbs"));
   w = std::make_unique<TfrmMain>();
   w->CreateProjFile();
-  ASSERT_GE(w->cbxBetSystem->findText(QStringLiteral("Progression")), 0);
+  ASSERT_GE(Control<QComboBox>(w, "cbxBetSystem")->findText(QStringLiteral("Progression")), 0);
   Select(QStringLiteral("Progression"));
   EXPECT_TRUE(messages.empty());
   ASSERT_NE(w->BetSystem(), nullptr);
-  QWidget *frame = w->pnlBetSystemPars->Body()->findChild<QWidget *>(QStringLiteral("frameSettings"));
+  QWidget *frame = Control<TGroupPanel>(w, "pnlBetSystemPars")
+                       ->Body()
+                       ->findChild<QWidget *>(QStringLiteral("frameSettings"));
   ASSERT_NE(frame, nullptr);
-  EXPECT_GE(w->pnlBetSystemPars->BodyLayout()->indexOf(frame), 0);
+  EXPECT_GE(Control<TGroupPanel>(w, "pnlBetSystemPars")->BodyLayout()->indexOf(frame), 0);
 
   Select(QStringLiteral("Good"));
-  EXPECT_EQ(w->pnlBetSystemPars->Body()->findChild<QWidget *>(QStringLiteral("frameSettings")), nullptr);
+  EXPECT_EQ(Control<TGroupPanel>(w, "pnlBetSystemPars")
+                ->Body()
+                ->findChild<QWidget *>(QStringLiteral("frameSettings")),
+            nullptr);
   EXPECT_NE(Frame("frameGood"), nullptr);
 }

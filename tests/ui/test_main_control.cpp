@@ -35,6 +35,7 @@
 #include "Simulation.h"
 #include "Strings.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "WindowPlacement.h"
 #include "frmMain.h"
 #include "frmSimulator.h"
@@ -78,15 +79,15 @@ class MainControl : public ::testing::Test {
     Select(QStringLiteral("Good"));
     SmallTest();
     w->show();
-    w->btnStartTest->click();
+    Control<QPushButton>(w, "btnStartTest")->click();
     sim->btnStartClick();
   }
   void SmallTest() {
-    w->TablesCnt->SetValue(100);
-    w->HistSpinsReal->SetValue(0);
-    w->HistSpinsVirtual->SetValue(10);
-    w->edtForecastCellsCnt->SetValue(1);
-    w->edtSpinsInTest->SetValue(50);
+    Control<TNumEdit>(w, "TablesCnt")->SetValue(100);
+    Control<TNumEdit>(w, "HistSpinsReal")->SetValue(0);
+    Control<TNumEdit>(w, "HistSpinsVirtual")->SetValue(10);
+    Control<TNumEdit>(w, "edtForecastCellsCnt")->SetValue(1);
+    Control<TNumEdit>(w, "edtSpinsInTest")->SetValue(50);
   }
 
   std::vector<TMessageRequest> messages;
@@ -128,40 +129,46 @@ TEST_F(MainControl, SetStateTable) {
   for (const Case &c : cases) {
     w->SetState(TState(c.State));
     const std::string where = "state " + std::to_string(c.State);
-    ExpectButton(w->btnStartPlay, c.Play, where.c_str());
-    ExpectButton(w->btnStartTest, c.Test, where.c_str());
+    ExpectButton(Control<QPushButton>(w, "btnStartPlay"), c.Play, where.c_str());
+    ExpectButton(Control<QPushButton>(w, "btnStartTest"), c.Test, where.c_str());
     // The picture follows its index.
-    EXPECT_EQ(w->btnStartPlay->icon().cacheKey(), w->iml.value(c.Play.Image).cacheKey());
+    EXPECT_EQ(Control<QPushButton>(w, "btnStartPlay")->icon().cacheKey(),
+              w->iml.value(c.Play.Image).cacheKey());
   }
 }
 
 TEST_F(MainControl, NewWindowShowsStoppedOnTheFirstPages) {
-  ExpectButton(w->btnStartPlay, {"Start Play", 2, true}, "play");
-  ExpectButton(w->btnStartTest, {"Start Test", 0, true}, "test");
-  EXPECT_EQ(w->bsPages->currentWidget(), w->pageGeneralSettings);
-  EXPECT_EQ(w->bsPages->tabText(0), QStringLiteral("General Settings"));
-  EXPECT_EQ(w->pagesVisualSettings->currentWidget(), w->pageHistiryPicker);
+  ExpectButton(Control<QPushButton>(w, "btnStartPlay"), {"Start Play", 2, true}, "play");
+  ExpectButton(Control<QPushButton>(w, "btnStartTest"), {"Start Test", 0, true}, "test");
+  EXPECT_EQ(Control<QTabWidget>(w, "bsPages")->currentWidget(), Control<QWidget>(w, "pageGeneralSettings"));
+  EXPECT_EQ(Control<QTabWidget>(w, "bsPages")->tabText(0), QStringLiteral("General Settings"));
+  EXPECT_EQ(Control<QTabWidget>(w, "pagesVisualSettings")->currentWidget(),
+            Control<QWidget>(w, "pageHistiryPicker"));
 }
 
 TEST_F(MainControl, LayoutFacts) {
   EXPECT_EQ(w->size(), QSize(521, 521));  // no data file: the window's own size
-  EXPECT_EQ(w->bsSkinPanel1->height(), 35);
+  EXPECT_EQ(Control<QFrame>(w, "bsSkinPanel1")->height(), 35);
   w->show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(w->bsSkinPanel1->height(), 35);
-  EXPECT_EQ(w->bsSkinPanel1->geometry().bottom(), w->centralWidget()->height() - 1);
-  for (QPushButton *b : {w->btnStartPlay, w->btnStartTest}) {
+  EXPECT_EQ(Control<QFrame>(w, "bsSkinPanel1")->height(), 35);
+  EXPECT_EQ(Control<QFrame>(w, "bsSkinPanel1")->geometry().bottom(), w->centralWidget()->height() - 1);
+  for (QPushButton *b : {Control<QPushButton>(w, "btnStartPlay"), Control<QPushButton>(w, "btnStartTest")}) {
     EXPECT_EQ(b->size(), QSize(75, 27));
     EXPECT_EQ(b->layoutDirection(), Qt::RightToLeft);  // picture right of the caption
   }
-  EXPECT_LT(w->btnStartPlay->x(), w->btnStartTest->x());
-  EXPECT_EQ(w->btnStartTest->geometry().right(), w->bsSkinPanel1->contentsRect().right() - 4);
-  EXPECT_EQ(w->btnStartPlay->x(), w->bsSkinPanel1->contentsRect().left() + 4);
+  EXPECT_LT(Control<QPushButton>(w, "btnStartPlay")->x(), Control<QPushButton>(w, "btnStartTest")->x());
+  EXPECT_EQ(Control<QPushButton>(w, "btnStartTest")->geometry().right(),
+            Control<QFrame>(w, "bsSkinPanel1")->contentsRect().right() - 4);
+  EXPECT_EQ(Control<QPushButton>(w, "btnStartPlay")->x(),
+            Control<QFrame>(w, "bsSkinPanel1")->contentsRect().left() + 4);
   // The toolbar shows the pictures of "&Open" and "&Save" only.
-  EXPECT_EQ(w->ToolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-  EXPECT_EQ(w->ToolBar->actions(), (QList<QAction *>{w->actOpen, w->actSave}));
-  EXPECT_LT(w->bsMainMenuBar->geometry().bottom(), w->ToolBar->geometry().top());
-  EXPECT_LT(w->ToolBar->geometry().bottom(), w->centralWidget()->geometry().top());
+  EXPECT_EQ(Control<QToolBar>(w, "ToolBar")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_EQ(Control<QToolBar>(w, "ToolBar")->actions(),
+            (QList<QAction *>{Control<QAction>(w, "actOpen"), Control<QAction>(w, "actSave")}));
+  EXPECT_LT(Control<QMenuBar>(w, "bsMainMenuBar")->geometry().bottom(),
+            Control<QToolBar>(w, "ToolBar")->geometry().top());
+  EXPECT_LT(Control<QToolBar>(w, "ToolBar")->geometry().bottom(), w->centralWidget()->geometry().top());
 }
 
 TEST_F(MainControl, MenusAndActions) {
@@ -173,14 +180,19 @@ TEST_F(MainControl, MenusAndActions) {
     QMenu *Menu;
   };
   const Case cases[] = {
-      {w->actOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), 5, w->mnuFile},
-      {w->actSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), 6, w->mnuFile},
-      {w->actSaveAs, "Save &As...", QKeySequence(), -1, w->mnuFile},
-      {w->aDefaultSettings, "Default Settings", QKeySequence(), -1, w->mnuFile},
-      {w->Exit1, "Exit", QKeySequence(), -1, w->mnuFile},
-      {w->ResponsibleGambling1, "Responsible Gambling", QKeySequence(), -1, w->mnuHelp},
-      {w->actHelp, "&Contents", QKeySequence(Qt::Key_F1), 7, w->mnuHelp},
-      {w->About1, "About Rovanta 3", QKeySequence(), -1, w->mnuHelp},
+      {Control<QAction>(w, "actOpen"), "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), 5,
+       Control<QMenu>(w, "mnuFile")},
+      {Control<QAction>(w, "actSave"), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), 6,
+       Control<QMenu>(w, "mnuFile")},
+      {Control<QAction>(w, "actSaveAs"), "Save &As...", QKeySequence(), -1, Control<QMenu>(w, "mnuFile")},
+      {Control<QAction>(w, "aDefaultSettings"), "Default Settings", QKeySequence(), -1,
+       Control<QMenu>(w, "mnuFile")},
+      {Control<QAction>(w, "Exit1"), "Exit", QKeySequence(), -1, Control<QMenu>(w, "mnuFile")},
+      {Control<QAction>(w, "ResponsibleGambling1"), "Responsible Gambling", QKeySequence(), -1,
+       Control<QMenu>(w, "mnuHelp")},
+      {Control<QAction>(w, "actHelp"), "&Contents", QKeySequence(Qt::Key_F1), 7,
+       Control<QMenu>(w, "mnuHelp")},
+      {Control<QAction>(w, "About1"), "About Rovanta 3", QKeySequence(), -1, Control<QMenu>(w, "mnuHelp")},
   };
   QStringList fileItems, helpItems;
   for (const Case &c : cases) {
@@ -189,9 +201,9 @@ TEST_F(MainControl, MenusAndActions) {
     EXPECT_EQ(TfrmMain::ImageIndex(c.Action), c.Image) << c.Caption;
     EXPECT_TRUE(c.Menu->actions().contains(c.Action)) << c.Caption;
   }
-  EXPECT_EQ(w->actHelp->toolTip(), QStringLiteral("Help Contents"));
+  EXPECT_EQ(Control<QAction>(w, "actHelp")->toolTip(), QStringLiteral("Help Contents"));
   QStringList menus;
-  for (QAction *a : w->bsMainMenuBar->actions()) menus << a->text();
+  for (QAction *a : Control<QMenuBar>(w, "bsMainMenuBar")->actions()) menus << a->text();
   EXPECT_EQ(menus, QStringList({"&File", "&Help"}));
 }
 
@@ -210,28 +222,28 @@ TEST_F(MainControl, StartTestWithoutABetSystemShowsItsInformation) {
   EXPECT_EQ(messages[0].TopLeft,
             QPoint(frame.left() + frame.width() / 2 - 150, frame.top() + frame.height() / 2 - 50));
   EXPECT_FALSE(sim->isVisible());
-  ExpectButton(w->btnStartTest, {"Start Test", 0, true}, "unchanged");
+  ExpectButton(Control<QPushButton>(w, "btnStartTest"), {"Start Test", 0, true}, "unchanged");
 }
 
 TEST_F(MainControl, StartTestOpensTheSimulatorAndStopTestClosesIt) {
   AddSimulator();
   Select(QStringLiteral("Good"));
   ClearTestLog();
-  w->btnStartTest->click();
+  Control<QPushButton>(w, "btnStartTest")->click();
   EXPECT_TRUE(sim->isVisible());
   EXPECT_TRUE(sim->windowState() & Qt::WindowMaximized);
-  ExpectButton(w->btnStartTest, {"Stop Test", 1, true}, "testing");
-  ExpectButton(w->btnStartPlay, {"Start Play", 2, false}, "testing");
+  ExpectButton(Control<QPushButton>(w, "btnStartTest"), {"Stop Test", 1, true}, "testing");
+  ExpectButton(Control<QPushButton>(w, "btnStartPlay"), {"Start Play", 2, false}, "testing");
   EXPECT_EQ(TestLog(), QStringLiteral("Good:draw1;"));  // UpdateView: the run-time frame
-  EXPECT_EQ(sim->edtBetSystem->text(), QStringLiteral("Good"));
-  EXPECT_FALSE(w->cbxBetSystem->isEnabled());
+  EXPECT_EQ(Control<QLineEdit>(sim, "edtBetSystem")->text(), QStringLiteral("Good"));
+  EXPECT_FALSE(Control<QComboBox>(w, "cbxBetSystem")->isEnabled());
 
-  w->btnStartTest->click();  // "Stop Test", no run: closes at once
+  Control<QPushButton>(w, "btnStartTest")->click();  // "Stop Test", no run: closes at once
   EXPECT_FALSE(sim->isVisible());
   EXPECT_EQ(TestLog(), QStringLiteral("Good:draw1;Good:free1;"));
-  ExpectButton(w->btnStartTest, {"Start Test", 0, true}, "stopped");
-  ExpectButton(w->btnStartPlay, {"Start Play", 2, true}, "stopped");
-  EXPECT_TRUE(w->cbxBetSystem->isEnabled());
+  ExpectButton(Control<QPushButton>(w, "btnStartTest"), {"Start Test", 0, true}, "stopped");
+  ExpectButton(Control<QPushButton>(w, "btnStartPlay"), {"Start Play", 2, true}, "stopped");
+  EXPECT_TRUE(Control<QComboBox>(w, "cbxBetSystem")->isEnabled());
   EXPECT_TRUE(messages.empty());
 }
 
@@ -241,15 +253,15 @@ TEST_F(MainControl, StopTestDuringARunWaitsForTheSimulator) {
   AddSimulator();
   Select(QStringLiteral("Good"));
   SmallTest();
-  w->btnStartTest->click();
+  Control<QPushButton>(w, "btnStartTest")->click();
   sim->btnStartClick();
   ASSERT_NE(sim->Simulation(), nullptr);
-  w->btnStartTest->click();
+  Control<QPushButton>(w, "btnStartTest")->click();
   EXPECT_TRUE(sim->isVisible());
-  ExpectButton(w->btnStartTest, {"Stop Test", 1, true}, "still testing");
+  ExpectButton(Control<QPushButton>(w, "btnStartTest"), {"Stop Test", 1, true}, "still testing");
   sim->tmrStopTimer();  // the stop timer's second is over
   EXPECT_FALSE(sim->isVisible());
-  ExpectButton(w->btnStartTest, {"Start Test", 0, true}, "stopped");
+  ExpectButton(Control<QPushButton>(w, "btnStartTest"), {"Start Test", 0, true}, "stopped");
 }
 
 // Closing the program while a run stops: refused, repeated when the simulator
@@ -309,7 +321,7 @@ TEST_F(MainControl, TheRepeatedCloseWaitsForAnOpenDialog) {
 TEST_F(MainControl, CloseWithTheSimulatorOpenClosesItFirst) {
   AddSimulator();
   Select(QStringLiteral("Good"));
-  w->btnStartTest->click();
+  Control<QPushButton>(w, "btnStartTest")->click();
   ClearTestLog();
   EXPECT_TRUE(w->close());
   EXPECT_FALSE(sim->isVisible());
@@ -353,7 +365,7 @@ TEST_F(MainControl, UnsavedCommentIsAskedForOnLeavingThePageAndOnClose) {
     ASSERT_TRUE(spins.open(QIODevice::WriteOnly));
     spins.write(QByteArray("\x05\x07", 2));
   }
-  THistoryManagerPage *page = w->pageHistoryManager;
+  THistoryManagerPage *page = Control<THistoryManagerPage>(w, "pageHistoryManager");
   QStringList asked;
   TCommentAnswer answer = TCommentAnswer::Cancel;
   page->SetCommentQuestion([&](const QString &Text) {
@@ -361,12 +373,12 @@ TEST_F(MainControl, UnsavedCommentIsAskedForOnLeavingThePageAndOnClose) {
     return answer;
   });
   w->show();
-  w->bsPages->setCurrentWidget(page);
+  Control<QTabWidget>(w, "bsPages")->setCurrentWidget(page);
   page->btnHistReloadClick();
   page->lstHistFiles->setCurrentRow(0);
   page->memCommentsToHistFile->setPlainText(QStringLiteral("typed"));
-  w->bsPages->setCurrentWidget(w->pageGeneralSettings);
-  EXPECT_EQ(w->bsPages->currentWidget(), page);
+  Control<QTabWidget>(w, "bsPages")->setCurrentWidget(Control<QWidget>(w, "pageGeneralSettings"));
+  EXPECT_EQ(Control<QTabWidget>(w, "bsPages")->currentWidget(), page);
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(asked, QStringList(2, QStringLiteral("Save the comment of a.hrv?")));
@@ -445,7 +457,7 @@ TEST_F(MainControl, AThrowingHandlerShowsOneBox) {
     return true;
   });
   EXPECT_THROW(w->actOpenExecute(), std::exception);
-  w->actOpen->trigger();
+  Control<QAction>(w, "actOpen")->trigger();
   EXPECT_TRUE(boxes.empty());
   QCoreApplication::processEvents();
   ASSERT_EQ(boxes.size(), 1u);

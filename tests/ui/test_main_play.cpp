@@ -20,6 +20,7 @@
 #include "Strings.h"
 #include "UiTestSupport.h"
 #include "UiYield.h"
+#include "WindowControls.h"
 #include "WindowPlacement.h"
 #include "ZelkorCalc.h"
 #include "frameTableFinder.h"
@@ -56,11 +57,11 @@ class MainPlay : public ::testing::Test {
     w = std::make_unique<TfrmMain>();
     w->CreateProjFile(QStringList{QStringLiteral("rovanta")});
     // Small tables: the first search succeeds at once, and play lasts.
-    w->TablesCnt->SetValue(100);
-    w->HistSpinsReal->SetValue(0);
-    w->HistSpinsVirtual->SetValue(40);
-    w->edtForecastTablesCnt->SetValue(3);
-    w->edtForecastCellsCnt->SetValue(20);
+    Control<TNumEdit>(w, "TablesCnt")->SetValue(100);
+    Control<TNumEdit>(w, "HistSpinsReal")->SetValue(0);
+    Control<TNumEdit>(w, "HistSpinsVirtual")->SetValue(40);
+    Control<TNumEdit>(w, "edtForecastTablesCnt")->SetValue(3);
+    Control<TNumEdit>(w, "edtForecastCellsCnt")->SetValue(20);
     w->setGeometry(100, 80, 521, 521);
     w->show();
   }
@@ -72,7 +73,7 @@ class MainPlay : public ::testing::Test {
   }
 
   // A search that never succeeds: it runs until play is stopped.
-  void Endless() { w->edtForecastCellsCnt->SetValue(3000); }
+  void Endless() { Control<TNumEdit>(w, "edtForecastCellsCnt")->SetValue(3000); }
   TfrmTableFinder *Form() const { return qobject_cast<TfrmTableFinder *>(w->TableFinderForm()); }
   static void Pump() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -88,10 +89,10 @@ class MainPlay : public ::testing::Test {
   }
   void ExpectStopped(const char *Where) {
     EXPECT_EQ(w->TableFinderForm(), nullptr) << Where;
-    EXPECT_EQ(w->btnStartPlay->text(), QStringLiteral("Start Play")) << Where;
-    EXPECT_EQ(TfrmMain::ImageIndex(w->btnStartPlay), 2) << Where;
-    EXPECT_TRUE(w->btnStartPlay->isEnabled()) << Where;
-    EXPECT_TRUE(w->btnStartTest->isEnabled()) << Where;
+    EXPECT_EQ(Control<QPushButton>(w, "btnStartPlay")->text(), QStringLiteral("Start Play")) << Where;
+    EXPECT_EQ(TfrmMain::ImageIndex(Control<QPushButton>(w, "btnStartPlay")), 2) << Where;
+    EXPECT_TRUE(Control<QPushButton>(w, "btnStartPlay")->isEnabled()) << Where;
+    EXPECT_TRUE(Control<QPushButton>(w, "btnStartTest")->isEnabled()) << Where;
     EXPECT_TRUE(w->isVisible()) << Where;
     EXPECT_FALSE(w->windowState() & Qt::WindowMinimized) << Where;
   }
@@ -123,7 +124,7 @@ TEST_F(MainPlay, StartPlayOpensThePlayWindowAtItsPlace) {
   data.write("[PlayModeWnd]\r\nLeft=200\r\nTop=150\r\nWidth=430\r\nHeight=600\r\n");
   data.close();
 
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   TfrmTableFinder *form = Form();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
@@ -132,9 +133,9 @@ TEST_F(MainPlay, StartPlayOpensThePlayWindowAtItsPlace) {
   EXPECT_EQ(form->frameTableFinder1->PlaySettings().TablesCnt, 100);
   EXPECT_EQ(form->frameTableFinder1->VisualSettings().FTStyle, 6);
   EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
-  EXPECT_EQ(w->btnStartPlay->text(), QStringLiteral("Stop Play"));
-  EXPECT_EQ(TfrmMain::ImageIndex(w->btnStartPlay), 3);
-  EXPECT_FALSE(w->btnStartTest->isEnabled());
+  EXPECT_EQ(Control<QPushButton>(w, "btnStartPlay")->text(), QStringLiteral("Stop Play"));
+  EXPECT_EQ(TfrmMain::ImageIndex(Control<QPushButton>(w, "btnStartPlay")), 3);
+  EXPECT_FALSE(Control<QPushButton>(w, "btnStartTest")->isEnabled());
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -156,12 +157,12 @@ TEST_F(MainPlay, StopPlayTable) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     boxes.clear();
-    if (!w->TableFinderForm()) w->btnStartPlay->click();
+    if (!w->TableFinderForm()) Control<QPushButton>(w, "btnStartPlay")->click();
     const QPointer<TfrmTableFinder> form = Form();
     ASSERT_TRUE(form);
     if (!c.EngineRunning) form->frameTableFinder1->ZelkorCalc()->SetIsRunning(false);
     stopAnswer = c.Answer;
-    w->btnStartPlay->click();
+    Control<QPushButton>(w, "btnStartPlay")->click();
     ASSERT_EQ(Count(untStrings::rsConfirmation), c.Asked ? 1 : 0);
     if (c.Asked) {
       EXPECT_EQ(boxes[0].Kind, TPlayBoxKind::Question);
@@ -172,16 +173,16 @@ TEST_F(MainPlay, StopPlayTable) {
       EXPECT_TRUE(form);
       EXPECT_FALSE(form->IsStopping());
       EXPECT_TRUE(form->frameTableFinder1->ZelkorCalc()->IsRunning());
-      EXPECT_EQ(w->btnStartPlay->text(), QStringLiteral("Stop Play"));
-      EXPECT_TRUE(w->btnStartPlay->isEnabled());
+      EXPECT_EQ(Control<QPushButton>(w, "btnStartPlay")->text(), QStringLiteral("Stop Play"));
+      EXPECT_TRUE(Control<QPushButton>(w, "btnStartPlay")->isEnabled());
       EXPECT_FALSE(Data().contains("[PlayModeWnd]"));
       continue;
     }
     // The release waits for the event loop: meanwhile the window stays recorded.
     EXPECT_TRUE(form);
     EXPECT_EQ(w->TableFinderForm(), form.data());
-    EXPECT_FALSE(w->btnStartPlay->isEnabled());
-    EXPECT_FALSE(w->btnStartTest->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(w, "btnStartPlay")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(w, "btnStartTest")->isEnabled());
     Pump();
     EXPECT_FALSE(form);
     ExpectStopped(c.Name);
@@ -190,10 +191,10 @@ TEST_F(MainPlay, StopPlayTable) {
 }
 
 TEST_F(MainPlay, MinimizedPlayWindowKeepsItsSavedPlace) {
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   ASSERT_NE(Form(), nullptr);
   Form()->showMinimized();
-  w->btnStartPlay->click();  // Yes
+  Control<QPushButton>(w, "btnStartPlay")->click();  // Yes
   Pump();
   ExpectStopped("minimized");
   EXPECT_FALSE(Data().contains("[PlayModeWnd]"));
@@ -202,10 +203,10 @@ TEST_F(MainPlay, MinimizedPlayWindowKeepsItsSavedPlace) {
 // After play the main window shows in its state before play: maximized here.
 TEST_F(MainPlay, MaximizedWindowComesBackMaximized) {
   w->showMaximized();
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   ASSERT_NE(Form(), nullptr);
   EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   Pump();
   EXPECT_EQ(w->TableFinderForm(), nullptr);
   EXPECT_TRUE(w->isVisible());
@@ -225,14 +226,14 @@ TEST_F(MainPlay, PlayWindowKeepsItsSavedSizeWhenFramedLate) {
   TFrameMarginsOverride late([&](const QWidget &W) {
     return framed && W.objectName() == QStringLiteral("frmTableFinder") ? frame : QMargins();
   });
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   TfrmTableFinder *form = Form();
   ASSERT_NE(form, nullptr);
   framed = true;  // the window manager frames the window; it tells by a move
   form->move(form->pos() + QPoint(1, 0));
   QCoreApplication::processEvents();
   EXPECT_EQ(form->size(), QSize(430 - 8, 600 - 28));
-  w->btnStartPlay->click();  // Yes
+  Control<QPushButton>(w, "btnStartPlay")->click();  // Yes
   Pump();
   ExpectStopped("framed late");
   EXPECT_TRUE(Data().contains("Width=430\r\nHeight=600\r\n")) << Data().toStdString();
@@ -241,28 +242,30 @@ TEST_F(MainPlay, PlayWindowKeepsItsSavedSizeWhenFramedLate) {
 // The typed manual history of the preview window is what play starts from, and
 // the source stays chosen after play (the list is refilled then).
 TEST_F(MainPlay, PlayStartsFromTheTypedManualHistory) {
-  w->HistSpinsReal->SetValue(3);
-  w->cbxHistFile->setCurrentText(untStrings::rsHistManual);
-  ASSERT_EQ(w->cbxHistFile->currentText(), untStrings::rsHistManual);
-  w->frmHistoryPreview->memHistoryManual->setPlainText(QStringLiteral("5 12 40 7"));
-  w->btnStartPlay->click();
+  Control<TNumEdit>(w, "HistSpinsReal")->SetValue(3);
+  Control<QComboBox>(w, "cbxHistFile")->setCurrentText(untStrings::rsHistManual);
+  ASSERT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentText(), untStrings::rsHistManual);
+  Control<TfrmHistoryPreview>(w, "frmHistoryPreview")
+      ->memHistoryManual->setPlainText(QStringLiteral("5 12 40 7"));
+  Control<QPushButton>(w, "btnStartPlay")->click();
   TfrmTableFinder *form = Form();
   ASSERT_NE(form, nullptr);
   const TZelkorCalc *engine = form->frameTableFinder1->ZelkorCalc();
   const THistory &history = engine->History();
   ASSERT_EQ(engine->HistRealStartIndx(), int32_t(history.size()) - 3);
   EXPECT_EQ(THistory(history.end() - 3, history.end()), (THistory{5, 12, 7}));
-  w->btnStartPlay->click();  // Yes
+  Control<QPushButton>(w, "btnStartPlay")->click();  // Yes
   Pump();
   ExpectStopped("manual");
-  EXPECT_EQ(w->cbxHistFile->currentText(), untStrings::rsHistManual);
-  EXPECT_EQ(w->frmHistoryPreview->memHistoryManual->toPlainText(), QStringLiteral("5 12 40 7"));
+  EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentText(), untStrings::rsHistManual);
+  EXPECT_EQ(Control<TfrmHistoryPreview>(w, "frmHistoryPreview")->memHistoryManual->toPlainText(),
+            QStringLiteral("5 12 40 7"));
 }
 
 // The play window's close: the main window comes back and play stops as "Stop
 // Play" does, outside the close's own handling.
 TEST_F(MainPlay, ClosingThePlayWindowStopsPlay) {
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   const QPointer<TfrmTableFinder> form = Form();
   ASSERT_TRUE(form);
   stopAnswer = false;
@@ -283,7 +286,7 @@ TEST_F(MainPlay, ClosingThePlayWindowStopsPlay) {
 // While the stopping play window asks about its unsaved spins, a new "Start Play"
 // and a close of the main window wait: the window is still recorded.
 TEST_F(MainPlay, UnsavedSpinsQuestionHoldsOffStartAndClose) {
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   const QPointer<TfrmTableFinder> form = Form();
   ASSERT_TRUE(form);
   form->frameTableFinder1->DoNewSpin(5);
@@ -295,8 +298,8 @@ TEST_F(MainPlay, UnsavedSpinsQuestionHoldsOffStartAndClose) {
     onQuestion = [&] {
       inside = true;
       EXPECT_EQ(w->TableFinderForm(), form.data());
-      EXPECT_FALSE(w->btnStartPlay->isEnabled());
-      EXPECT_FALSE(w->btnStartTest->isEnabled());
+      EXPECT_FALSE(Control<QPushButton>(w, "btnStartPlay")->isEnabled());
+      EXPECT_FALSE(Control<QPushButton>(w, "btnStartTest")->isEnabled());
       w->btnStartPlayClick();  // as a click that got through
       EXPECT_EQ(w->TableFinderForm(), form.data());
       EXPECT_FALSE(w->close());
@@ -304,7 +307,7 @@ TEST_F(MainPlay, UnsavedSpinsQuestionHoldsOffStartAndClose) {
       EXPECT_EQ(messages[0].Text, untStrings::rsCannotCloseWhilePlaying);
     };
   };
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   Pump();
   EXPECT_TRUE(inside);
   EXPECT_EQ(Count(untStrings::rsSaveSpinsTitle), 1);
@@ -323,17 +326,17 @@ TEST_F(MainPlay, StopInsideTheSearchWaitsForTheLoop) {
   yield.Actions[40] = [&] {
     TfrmTableFinder *form = Form();
     ASSERT_NE(form, nullptr);
-    w->btnStartPlay->click();  // Yes
+    Control<QPushButton>(w, "btnStartPlay")->click();  // Yes
     EXPECT_EQ(Count(untStrings::rsConfirmation), 1);
     EXPECT_FALSE(form->frameTableFinder1->ZelkorCalc()->IsRunning());
     EXPECT_TRUE(form->IsStopping());
-    EXPECT_FALSE(w->btnStartPlay->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(w, "btnStartPlay")->isEnabled());
     EXPECT_FALSE(w->close());
     w->btnStartPlayClick();
     EXPECT_EQ(Count(untStrings::rsConfirmation), 1);
     stoppedInside = true;
   };
-  w->btnStartPlay->click();  // returns when the stopped search has ended
+  Control<QPushButton>(w, "btnStartPlay")->click();  // returns when the stopped search has ended
   EXPECT_TRUE(stoppedInside);
   Pump();
   ExpectStopped("after the search");
@@ -343,12 +346,12 @@ TEST_F(MainPlay, StopInsideTheSearchWaitsForTheLoop) {
 
 // A stop whose place cannot be written still stops play; the error is shown.
 TEST_F(MainPlay, UnwritableDataFileDoesNotKeepPlayRunning) {
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   ASSERT_NE(Form(), nullptr);
   const QString dataFile = QDir::cleanPath(folder->BetSystems() + QStringLiteral("../rv.dat"));
   QFile::remove(dataFile);
   ASSERT_TRUE(QDir().mkpath(dataFile));
-  w->btnStartPlay->click();
+  Control<QPushButton>(w, "btnStartPlay")->click();
   Pump();
   ExpectStopped("unwritable");
   ASSERT_EQ(errors.size(), 1u);

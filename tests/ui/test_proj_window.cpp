@@ -11,12 +11,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "FileBytes.h"
 #include "FileDialog.h"
 #include "MessageDialog.h"
 #include "NumEdit.h"
 #include "Strings.h"
 #include "UiTestSupport.h"
 #include "VersionInfo.h"
+#include "WindowControls.h"
 #include "WindowPlacement.h"
 #include "frmMain.h"
 
@@ -44,15 +46,8 @@ class ProjWindow : public ::testing::Test {
     return QDir::cleanPath(folder->BetSystems() + QStringLiteral("..")) + QLatin1Char('/');
   }
   QString DataFile() const { return Root() + QStringLiteral("rv.dat"); }
-  static QByteArray Read(const QString &FileName) {
-    QFile f(FileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-  }
-  static void Write(const QString &FileName, const QByteArray &Bytes) {
-    QFile f(FileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(Bytes), Bytes.size());
-  }
+  static QByteArray Read(const QString &FileName) { return ReadFileBytes(FileName); }
+  static void Write(const QString &FileName, const QByteArray &Bytes) { WriteFileBytes(FileName, Bytes); }
 
   // A start of the program: the window, then its settings store.
   void Start(const QStringList &Args = {}) {
@@ -214,11 +209,11 @@ TEST_F(ProjWindow, StartsWithTheFileOfTheArgument) {
         "[IniGood]\nSteps=5\n");
   Start({f});
   EXPECT_EQ(w->windowTitle(), MainTitle(f));
-  EXPECT_EQ(w->TablesCnt->Value(), 100);  // 32, raised by the control
-  EXPECT_EQ(w->cbxHistFile->currentText(), untStrings::rsHistAutoSome);
-  EXPECT_EQ(w->cbxBetSystem->currentText(), QStringLiteral("IniGood"));
+  EXPECT_EQ(Control<TNumEdit>(w, "TablesCnt")->Value(), 100);  // 32, raised by the control
+  EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentText(), untStrings::rsHistAutoSome);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxBetSystem")->currentText(), QStringLiteral("IniGood"));
   EXPECT_EQ(TestLog(), QStringLiteral("IniGood:get;IniGood:load=5;"));
-  EXPECT_EQ(w->cbxPaymentType->count(), 2);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxPaymentType")->count(), 2);
   EXPECT_TRUE(QDir(Root() + QStringLiteral("history")).exists());
 }
 
@@ -242,8 +237,8 @@ TEST_F(ProjWindow, BetSystemOfAFile) {
   ClearTestLog();
   w->ProjFile()->OpenAs(other);
   EXPECT_EQ(w->BetSystem(), bs);
-  EXPECT_EQ(w->cbxBetSystem->currentText(), QStringLiteral("IniGood"));
-  EXPECT_EQ(w->edtSpinsInTest->Value(), 77);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxBetSystem")->currentText(), QStringLiteral("IniGood"));
+  EXPECT_EQ(Control<TNumEdit>(w, "edtSpinsInTest")->Value(), 77);
   EXPECT_EQ(TestLog(), QStringLiteral("IniGood:load=6;"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Text,

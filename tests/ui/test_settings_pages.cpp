@@ -17,6 +17,7 @@
 #include "SettingsFixtures.h"
 #include "Strings.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "frmMain.h"
 
 namespace {
@@ -46,9 +47,13 @@ class SettingsPages : public ::testing::Test {
     bool operator==(const TLimits &) const = default;
   };
   TLimits Limits() const {
-    return {w->HistSpinsVirtual->Value(), w->HistSpinsVirtual->MinValue(), w->HistSpinsVirtual->MaxValue(),
-            w->HistSpinsReal->Value(),    w->HistSpinsReal->MinValue(),    w->HistSpinsReal->MaxValue(),
-            w->HistSpinsTotal->Value()};
+    return {Control<TNumEdit>(w, "HistSpinsVirtual")->Value(),
+            Control<TNumEdit>(w, "HistSpinsVirtual")->MinValue(),
+            Control<TNumEdit>(w, "HistSpinsVirtual")->MaxValue(),
+            Control<TNumEdit>(w, "HistSpinsReal")->Value(),
+            Control<TNumEdit>(w, "HistSpinsReal")->MinValue(),
+            Control<TNumEdit>(w, "HistSpinsReal")->MaxValue(),
+            Control<TNumEdit>(w, "HistSpinsTotal")->Value()};
   }
 
   std::unique_ptr<TTestProgramFolder> folder;
@@ -58,8 +63,9 @@ class SettingsPages : public ::testing::Test {
 }  // namespace
 
 TEST_F(SettingsPages, NewWindowHoldsTheInitialValuesAndTheDefaults) {
-  EXPECT_EQ(w->bsPages->currentWidget(), w->pageGeneralSettings);
-  EXPECT_EQ(w->pagesVisualSettings->currentWidget(), w->pageHistiryPicker);
+  EXPECT_EQ(Control<QTabWidget>(w, "bsPages")->currentWidget(), Control<QWidget>(w, "pageGeneralSettings"));
+  EXPECT_EQ(Control<QTabWidget>(w, "pagesVisualSettings")->currentWidget(),
+            Control<QWidget>(w, "pageHistiryPicker"));
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Rovanta (version 3.1) [Settings: DEFAULT]"));
   EXPECT_EQ(w->GetPlaySettings(), TPlaySettings());
   EXPECT_EQ(w->GetVisualSettings(), TVisualSettings());
@@ -67,19 +73,21 @@ TEST_F(SettingsPages, NewWindowHoldsTheInitialValuesAndTheDefaults) {
   EXPECT_EQ(ts.SeriesLength, 1000);
   EXPECT_EQ(ts.PaymentType, QStringLiteral("Standard (35:1)"));
   EXPECT_EQ(ts.BetSystem, QString());
-  EXPECT_EQ(w->edtProtection->text(), QStringLiteral("100%"));
-  EXPECT_EQ(w->cbxFTStyle->currentText(), QStringLiteral("Style 7"));
-  EXPECT_EQ(w->cbxFTStyle->count(), 9);
-  EXPECT_EQ(w->cbxFTStyle->itemText(0), QStringLiteral("Style 1"));
-  EXPECT_EQ(w->cbxFTStyle->itemText(8), QStringLiteral("Style 9"));
+  EXPECT_EQ(Control<QLineEdit>(w, "edtProtection")->text(), QStringLiteral("100%"));
+  EXPECT_EQ(Control<QComboBox>(w, "cbxFTStyle")->currentText(), QStringLiteral("Style 7"));
+  EXPECT_EQ(Control<QComboBox>(w, "cbxFTStyle")->count(), 9);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxFTStyle")->itemText(0), QStringLiteral("Style 1"));
+  EXPECT_EQ(Control<QComboBox>(w, "cbxFTStyle")->itemText(8), QStringLiteral("Style 9"));
 
-  EXPECT_EQ(w->cbxHistFile->count(), 2);
-  EXPECT_EQ(w->cbxHistFile->itemText(0), QStringLiteral("Auto (some last session files)"));
-  EXPECT_EQ(w->cbxHistFile->itemText(1), QStringLiteral("Manual Enter"));
-  EXPECT_EQ(w->cbxHistFile->currentIndex(), 0);
-  EXPECT_EQ(w->cbxPaymentType->count(), 2);
-  EXPECT_EQ(w->cbxPaymentType->itemText(1), QStringLiteral("Without House Edge (36:1)"));
-  EXPECT_EQ(w->cbxBetSystem->count(), 0);  // an empty plug-in folder
+  EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->count(), 2);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->itemText(0),
+            QStringLiteral("Auto (some last session files)"));
+  EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->itemText(1), QStringLiteral("Manual Enter"));
+  EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxPaymentType")->count(), 2);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxPaymentType")->itemText(1),
+            QStringLiteral("Without House Edge (36:1)"));
+  EXPECT_EQ(Control<QComboBox>(w, "cbxBetSystem")->count(), 0);  // an empty plug-in folder
   EXPECT_EQ(w->BetSystem(), nullptr);
 
   // InitSpinControls from 310 virtual and 10 real.
@@ -91,11 +99,12 @@ TEST_F(SettingsPages, NewWindowHoldsTheInitialValuesAndTheDefaults) {
 
 TEST_F(SettingsPages, NewWindowWithoutStartupListsStillHasItsInitialValues) {
   TfrmMain fresh;
-  EXPECT_EQ(fresh.edtSpinsInTest->Value(), 1000);
-  EXPECT_EQ(fresh.cbxPaymentType->currentIndex(), -1);  // nothing until the settings are applied
-  EXPECT_EQ(fresh.cbxHistFile->count(), 0);
+  EXPECT_EQ(Control<TNumEdit>(fresh, "edtSpinsInTest")->Value(), 1000);
+  EXPECT_EQ(Control<QComboBox>(fresh, "cbxPaymentType")->currentIndex(),
+            -1);  // nothing until the settings are applied
+  EXPECT_EQ(Control<QComboBox>(fresh, "cbxHistFile")->count(), 0);
   EXPECT_EQ(fresh.GetVisualSettings(), TVisualSettings());
-  EXPECT_EQ(fresh.HistSpinsTotal->Value(), 320);
+  EXPECT_EQ(Control<TNumEdit>(fresh, "HistSpinsTotal")->Value(), 320);
 }
 
 // The history counts keep each other's limits, in the order the set operation and
@@ -117,16 +126,16 @@ TEST_F(SettingsPages, DependentHistoryLimits) {
   EXPECT_EQ(Limits(), (TLimits{1500, 0, 1600, 400, 0, 500, 1900}));
 
   // Typed: a real count of 1000 while the virtual count is 1500.
-  Type(w->HistSpinsReal, QStringLiteral("1000"));
-  EXPECT_EQ(w->HistSpinsReal->text(), QStringLiteral("500"));
+  Type(Control<TNumEdit>(w, "HistSpinsReal"), QStringLiteral("1000"));
+  EXPECT_EQ(Control<TNumEdit>(w, "HistSpinsReal")->text(), QStringLiteral("500"));
   EXPECT_EQ(Limits(), (TLimits{1500, 0, 1500, 500, 0, 500, 2000}));
 
   // Typed: 0 as the real count while the virtual count is 5 (real range 5..1995).
-  Type(w->HistSpinsVirtual, QStringLiteral("5"));
-  EXPECT_EQ(w->HistSpinsVirtual->Value(), 5);
-  Type(w->HistSpinsReal, QStringLiteral("0"));
+  Type(Control<TNumEdit>(w, "HistSpinsVirtual"), QStringLiteral("5"));
+  EXPECT_EQ(Control<TNumEdit>(w, "HistSpinsVirtual")->Value(), 5);
+  Type(Control<TNumEdit>(w, "HistSpinsReal"), QStringLiteral("0"));
   EXPECT_EQ(Limits(), (TLimits{5, 5, 1995, 5, 5, 1995, 10}));
-  EXPECT_EQ(w->HistSpinsReal->text(), QStringLiteral("5"));
+  EXPECT_EQ(Control<TNumEdit>(w, "HistSpinsReal")->text(), QStringLiteral("5"));
 }
 
 TEST_F(SettingsPages, ProtectionPercentageFollowsTheTrackBar) {
@@ -136,16 +145,16 @@ TEST_F(SettingsPages, ProtectionPercentageFollowsTheTrackBar) {
     TPlaySettings ps = w->GetPlaySettings();
     ps.Protection = position;
     w->SetPlaySettings(ps);
-    EXPECT_EQ(w->edtProtection->text(), QLatin1String(text)) << position;
+    EXPECT_EQ(Control<QLineEdit>(w, "edtProtection")->text(), QLatin1String(text)) << position;
     EXPECT_EQ(w->GetPlaySettings().Protection, position);
   }
-  w->trcProtection->setValue(9);
-  EXPECT_EQ(w->edtProtection->text(), QStringLiteral("75%"));
+  Control<QSlider>(w, "trcProtection")->setValue(9);
+  EXPECT_EQ(Control<QLineEdit>(w, "edtProtection")->text(), QStringLiteral("75%"));
   TPlaySettings ps = w->GetPlaySettings();
   ps.Protection = 99;  // the track bar keeps its range
   w->SetPlaySettings(ps);
   EXPECT_EQ(w->GetPlaySettings().Protection, 36);
-  EXPECT_EQ(w->edtProtection->text(), QStringLiteral("0%"));
+  EXPECT_EQ(Control<QLineEdit>(w, "edtProtection")->text(), QStringLiteral("0%"));
 }
 
 // The pages and ClampPlaySettings/ClampVisualSettings make the same of any record.
@@ -161,7 +170,7 @@ TEST_F(SettingsPages, SetThenGetGivesTheClampedRecord) {
       ps(100, 1990, 10, 1, true, 1, 1, 2),         //
   };
   for (const TPlaySettings &p : plays) {
-    const int32_t curReal = w->HistSpinsReal->Value();
+    const int32_t curReal = Control<TNumEdit>(w, "HistSpinsReal")->Value();
     w->SetPlaySettings(p);
     EXPECT_EQ(w->GetPlaySettings(), ClampPlaySettings(p, curReal)) << p.TablesCnt;
   }
@@ -187,7 +196,7 @@ TEST_F(SettingsPages, SetThenGetGivesTheClampedRecord) {
 }
 
 TEST_F(SettingsPages, SelectionByTextTakesTheFirstEqualItemOrKeepsTheSelection) {
-  QSignalSpy histText(w->cbxHistFile, &QComboBox::currentTextChanged);
+  QSignalSpy histText(Control<QComboBox>(w, "cbxHistFile"), &QComboBox::currentTextChanged);
   struct Case {
     const char *source, *shown;
     int events;
@@ -205,25 +214,25 @@ TEST_F(SettingsPages, SelectionByTextTakesTheFirstEqualItemOrKeepsTheSelection) 
     TPlaySettings ps = w->GetPlaySettings();
     ps.HistFile = QLatin1String(c.source);
     w->SetPlaySettings(ps);
-    EXPECT_EQ(w->cbxHistFile->currentText(), QLatin1String(c.shown)) << c.source;
+    EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentText(), QLatin1String(c.shown)) << c.source;
     EXPECT_EQ(histText.count(), c.events) << c.source;
   }
 
   // The first equal item wins.
-  w->cbxPaymentType->addItem(untStrings::rsPaymentNoHouseEdge);
+  Control<QComboBox>(w, "cbxPaymentType")->addItem(untStrings::rsPaymentNoHouseEdge);
   TTestSettings ts = w->GetTestSettings();
   ts.PaymentType = untStrings::rsPaymentNoHouseEdge;
   w->SetTestSettings(ts);
-  EXPECT_EQ(w->cbxPaymentType->currentIndex(), 1);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxPaymentType")->currentIndex(), 1);
   ts.PaymentType = QStringLiteral("Standard (35:1) ");
   w->SetTestSettings(ts);
-  EXPECT_EQ(w->cbxPaymentType->currentIndex(), 1);
+  EXPECT_EQ(Control<QComboBox>(w, "cbxPaymentType")->currentIndex(), 1);
 }
 
 TEST_F(SettingsPages, SelectionByIndexClampsAndRaisesEventsOnlyOnChange) {
-  QSignalSpy sorting(w->rgrSorting, &TRadioGroup::Click);
-  QSignalSpy direction(w->cbxHPDirection, &TRadioGroup::Click);
-  QSignalSpy style(w->cbxFTStyle, &QComboBox::currentIndexChanged);
+  QSignalSpy sorting(Control<TRadioGroup>(w, "rgrSorting"), &TRadioGroup::Click);
+  QSignalSpy direction(Control<TRadioGroup>(w, "cbxHPDirection"), &TRadioGroup::Click);
+  QSignalSpy style(Control<QComboBox>(w, "cbxFTStyle"), &QComboBox::currentIndexChanged);
   struct Case {
     int32_t in, index;
     int events;
@@ -245,8 +254,9 @@ TEST_F(SettingsPages, SelectionByIndexClampsAndRaisesEventsOnlyOnChange) {
     EXPECT_EQ(w->GetVisualSettings().HPDirection, dirIndex) << c.in;
   }
   // Nothing selected means no button is checked; the selected item's text is empty.
-  for (QAbstractButton *b : w->rgrSorting->findChildren<QAbstractButton *>()) EXPECT_FALSE(b->isChecked());
-  EXPECT_EQ(w->rgrSorting->SelectedText(), QString());
+  for (QAbstractButton *b : Control<TRadioGroup>(w, "rgrSorting")->findChildren<QAbstractButton *>())
+    EXPECT_FALSE(b->isChecked());
+  EXPECT_EQ(Control<TRadioGroup>(w, "rgrSorting")->SelectedText(), QString());
 
   const Case styles[] = {{6, 6, 0}, {0, 0, 1}, {8, 8, 1}, {12, 8, 0}, {-3, 0, 1}};
   for (const Case &c : styles) {
@@ -261,7 +271,7 @@ TEST_F(SettingsPages, SelectionByIndexClampsAndRaisesEventsOnlyOnChange) {
   // A user's click selects and raises the event; clicking the selected item does not.
   w->SetVisualSettins(TVisualSettings());
   direction.clear();
-  auto buttons = w->cbxHPDirection->findChildren<QAbstractButton *>();
+  auto buttons = Control<TRadioGroup>(w, "cbxHPDirection")->findChildren<QAbstractButton *>();
   ASSERT_EQ(buttons.size(), 4);
   buttons[3]->click();
   EXPECT_EQ(w->GetVisualSettings().HPDirection, 3);
@@ -317,9 +327,9 @@ TEST_F(SettingsPages, ParametersForTheSimulator) {
   EXPECT_EQ(view.PaymentTypes,
             QStringList({QStringLiteral("Standard (35:1)"), QStringLiteral("Without House Edge (36:1)")}));
   EXPECT_EQ(view.PaymentTypeIndex, 0);
-  EXPECT_EQ(w->lblPaymentType->text(), QStringLiteral("  Type of payment"));
-  EXPECT_EQ(w->pnlTesting->Caption(), QStringLiteral("Testing parameters"));
-  EXPECT_EQ(w->pnlBetSystemPars->Caption(), QStringLiteral("Bet System Settings"));
+  EXPECT_EQ(Control<QLabel>(w, "lblPaymentType")->text(), QStringLiteral("  Type of payment"));
+  EXPECT_EQ(Control<TGroupPanel>(w, "pnlTesting")->Caption(), QStringLiteral("Testing parameters"));
+  EXPECT_EQ(Control<TGroupPanel>(w, "pnlBetSystemPars")->Caption(), QStringLiteral("Bet System Settings"));
 }
 
 // After play the history-source list is refilled; the user's choice survives, and a
@@ -335,10 +345,10 @@ TEST_F(SettingsPages, UpdateHistoryFileListKeepsTheChoice) {
       {-1, "Manual Enter"},
   };
   for (const Case &c : cases) {
-    w->cbxHistFile->setCurrentIndex(c.before);
-    ASSERT_EQ(w->cbxHistFile->currentIndex(), c.before);
+    Control<QComboBox>(w, "cbxHistFile")->setCurrentIndex(c.before);
+    ASSERT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentIndex(), c.before);
     w->UpdateHistoryFileList();
-    EXPECT_EQ(w->cbxHistFile->count(), 2);
-    EXPECT_EQ(w->cbxHistFile->currentText(), QLatin1String(c.after)) << c.before;
+    EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->count(), 2);
+    EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentText(), QLatin1String(c.after)) << c.before;
   }
 }

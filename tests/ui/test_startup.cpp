@@ -26,6 +26,7 @@
 #include "UiTestSupport.h"
 #include "UrlOpener.h"
 #include "VersionInfo.h"
+#include "WindowControls.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 #include "frmRespGambling.h"
@@ -222,7 +223,7 @@ TEST_F(Startup, DeclinedFromTheMenuDuringPlay) {
     QWidget playWindow;
     frmMain->SetTableFinderForm(&playWindow);
     frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnClose->click(); });
-    frmMain->ResponsibleGambling1->trigger();
+    Control<QAction>(frmMain, "ResponsibleGambling1")->trigger();
     frmRespGambling->SetShownHook(nullptr);
     stillOpen = frmMain->isVisible() && !frmMain->IsClosed();
     frmMain->SetTableFinderForm(nullptr);
@@ -238,10 +239,10 @@ TEST_F(Startup, TheMenuAsksAgain) {
   bool openAfterConsent = false, closedAfterDecline = false;
   Run({}, TAnswer::Consent, [&] {
     frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnOK->click(); });
-    frmMain->ResponsibleGambling1->trigger();
+    Control<QAction>(frmMain, "ResponsibleGambling1")->trigger();
     openAfterConsent = !frmMain->IsClosed();
     frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnClose->click(); });
-    frmMain->ResponsibleGambling1->trigger();
+    Control<QAction>(frmMain, "ResponsibleGambling1")->trigger();
     closedAfterDecline = frmMain->IsClosed();
   });
   EXPECT_TRUE(openAfterConsent);
@@ -261,8 +262,8 @@ TEST_F(Startup, AboutShowsTheVersionEachTime) {
       frames.push_back(W.frameGeometry());
       W.btnOK->click();
     });
-    frmMain->About1->trigger();
-    frmMain->About1->trigger();
+    Control<QAction>(frmMain, "About1")->trigger();
+    Control<QAction>(frmMain, "About1")->trigger();
     frmAbout->SetShownHook(nullptr);
   });
   EXPECT_EQ(versions, (std::vector<QString>{"Rovanta Version 3.1.0.126", "Rovanta Version 3.1.0.126"}));

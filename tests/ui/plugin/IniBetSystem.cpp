@@ -9,6 +9,7 @@
 
 #include "CustomBetSystem.h"
 #include "IniFile.h"
+#include "SettingsOnlyBetSystem.h"
 
 namespace {
 
@@ -19,14 +20,9 @@ void Log(const QString &Event) {
   app->setProperty("testbs.log", app->property("testbs.log").toString() + entry);
 }
 
-class TIniBetSystem final : public TCustomBetSystem {
+class TIniBetSystem final : public TSettingsOnlyBetSystem {
  public:
   ~TIniBetSystem() override { Log(QStringLiteral("destroy")); }
-  void DrawSettings(bool) override {}
-  void FreeSettings(bool) override {}
-  void Start() override {}
-  TBets ProcessForecast(const TForecast &) override { return EMPTY_BET; }
-  TContinuedActions ProcessSpinResults(uint8_t, double) override { return cactUseCurrentForecast; }
   void SaveSettingsToIni(TIniFile *AIni) override {
     Log(QStringLiteral("save"));
     AIni->WriteInteger(QStringLiteral(TEST_BS_NAME), QStringLiteral("Steps"), FSteps);
