@@ -6,14 +6,14 @@
 // how far the runs raised the process's peak.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "History.h"
 #include "HistoryManager.h"

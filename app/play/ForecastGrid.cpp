@@ -283,8 +283,9 @@ void TForecastGrid::Refresh() {
     // The waiting and end texts are messages, not rows to pick: none looks selected.
     const bool messages = GridStateOf(*FGrid) != TGridState::Forecast;
     selectionModel()->setCurrentIndex(FItems->index(current, 0),
-                                      messages ? QItemSelectionModel::Clear
-                                               : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                      messages
+                                          ? QItemSelectionModel::Clear
+                                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   updateGeometries();
   verticalScrollBar()->setValue(vertical);

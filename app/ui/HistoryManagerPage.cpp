@@ -71,8 +71,9 @@ THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
   right->addWidget(bottom);
   across->addWidget(right);
   // Wide enough for a history file's name, so the list shows whole names.
-  const int nameWidth = lstHistFiles->fontMetrics().horizontalAdvance(QStringLiteral("0000_00_00_00_00_00.hrv")) +
-                        2 * lstHistFiles->frameWidth() + 8;
+  const int nameWidth =
+      lstHistFiles->fontMetrics().horizontalAdvance(QStringLiteral("0000_00_00_00_00_00.hrv")) +
+      2 * lstHistFiles->frameWidth() + 8;
   across->setSizes({std::max(150, nameWidth), 10000});
   right->setSizes({10000, 150});
   across->setStretchFactor(1, 1);

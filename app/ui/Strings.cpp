@@ -1,7 +1,7 @@
 #include "Strings.h"
 
-QString ExtractBetween(const QString &Source, const QString &StartDelim, const QString &EndDelim, int StartCount,
-                       int EndCount) {
+QString ExtractBetween(const QString &Source, const QString &StartDelim, const QString &EndDelim,
+                       int StartCount, int EndCount) {
   if (Source.isEmpty()) return {};
   // Positions are 0-based here; the rules count from the first character.
   qsizetype start = 0;

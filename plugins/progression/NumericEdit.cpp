@@ -34,7 +34,9 @@ int ClampedValue(const QString &Text, int Min, int Max) {
 }  // namespace
 
 // A plain numeric edit: typed values only, no arrows to step it.
-TNumericEdit::TNumericEdit(QWidget *Parent) : QSpinBox(Parent) { setButtonSymbols(QAbstractSpinBox::NoButtons); }
+TNumericEdit::TNumericEdit(QWidget *Parent) : QSpinBox(Parent) {
+  setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
 
 // The wheel would step the count, and with it resize the steps table, as the
 // pointer passes over the edit.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <csignal>
 
 #include "AtomicFile.h"
 #include "FailDevice.h"

@@ -341,21 +341,10 @@ TEST_F(IniFile, RefusesValuesAndNamesThatBreakLines) {
     const char *value;
   };
   const Case refused[] = {
-      {"A", "k", "x\ny"},
-      {"A", "k", "x\r"},
-      {"A", "", "v"},
-      {"A", "a=b", "v"},
-      {"A", ";c", "v"},
-      {"A", "[c", "v"},
-      {"A]", "k", "v"},
-      {"", "k", "v"},
-      {"A\nB", "k", "v"},
-      {"A", "k\nx", "v"},
-      {"A", " ", "v"},
-      {"A", "<BOM>k", "v"},
-      {"A", " <BOM>k", "v"},
-      {"A", "<BOM>", "v"},
-      {" \t", "k", "v"},
+      {"A", "k", "x\ny"},    {"A", "k", "x\r"},   {"A", "", "v"},    {"A", "a=b", "v"},
+      {"A", ";c", "v"},      {"A", "[c", "v"},    {"A]", "k", "v"},  {"", "k", "v"},
+      {"A\nB", "k", "v"},    {"A", "k\nx", "v"},  {"A", " ", "v"},   {"A", "<BOM>k", "v"},
+      {"A", " <BOM>k", "v"}, {"A", "<BOM>", "v"}, {" \t", "k", "v"},
   };
   for (const Case &c : refused)
     EXPECT_THROW(ini.WriteString(Name(c.section), Name(c.key), Name(c.value)), EIniValueError)

@@ -52,7 +52,6 @@ TEST(PluginBoundary, EveryVirtualCrossesTheLibraryBoundary) {
   bs->FreeSettings(true);
   delete bs;  // through the virtual destructor, before the library goes
 
-  EXPECT_STREQ(log(),
-               "init;draw0;draw1;start;forecast;results;results;results;save;load;free1;destroy;");
+  EXPECT_STREQ(log(), "init;draw0;draw1;start;forecast;results;results;results;save;load;free1;destroy;");
   EXPECT_TRUE(lib.unload());
 }

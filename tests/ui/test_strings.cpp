@@ -14,17 +14,17 @@ TEST(ExtractBetween, Cases) {
       // A line of the history list: the spin stands between <B> and </B> after the line's number.
       {"12. <B>17</B>", "<B>", "</B>", 1, 1, "17"},
       {"", "<B>", "</B>", 1, 1, ""},
-      {"abc", "x", "c", 1, 1, ""},           // start delimiter missing
-      {"a<B>17", "<B>", "</B>", 1, 1, ""},   // end delimiter missing
+      {"abc", "x", "c", 1, 1, ""},          // start delimiter missing
+      {"a<B>17", "<B>", "</B>", 1, 1, ""},  // end delimiter missing
       // Nothing between: the search for the end starts one past the start, so the next </B> ends it.
       {"<B></B>x</B>", "<B>", "</B>", 1, 1, "</B>x"},
       {"<B></B>", "<B>", "</B>", 1, 1, ""},
-      {"abc]def", "", "]", 1, 1, "abc"},     // empty start delimiter: from the first character
-      {"x[abc", "[", "", 1, 1, "abc"},       // empty end delimiter: to the end
-      {"x[abc]", "[", "]", 1, 0, ""},        // EndCount 0 with an end delimiter
+      {"abc]def", "", "]", 1, 1, "abc"},  // empty start delimiter: from the first character
+      {"x[abc", "[", "", 1, 1, "abc"},    // empty end delimiter: to the end
+      {"x[abc]", "[", "]", 1, 0, ""},     // EndCount 0 with an end delimiter
       {"[a][b][c]", "[", "]", 2, 1, "b"},
       {"[a][b][c]", "[", "]", 1, 2, "a][b"},
-      {"[a][b][c]", "[", "]", 0, 1, "[a"},   // StartCount 0: from the first character
+      {"[a][b][c]", "[", "]", 0, 1, "[a"},  // StartCount 0: from the first character
       {"[a][b][c]", "[", "]", 4, 1, ""},
   };
   for (const Case &c : cases) {
@@ -41,8 +41,9 @@ TEST(UserTexts, QuotesAndLineBreaksAreExact) {
   EXPECT_EQ(rsSelectBetSystem.toStdString(),
             "Please select a bet system on the tab \"Test Settings\"\r\nbefore try to start simulation");
   EXPECT_EQ(rsStatistics.count(QStringLiteral("  ")), 6);
-  EXPECT_TRUE(rsHelpMersenne.contains(QStringLiteral("A very fast random number generator of period "
-                                                     "2<SUP>19937</SUP>-1.")));
+  EXPECT_TRUE(
+      rsHelpMersenne.contains(QStringLiteral("A very fast random number generator of period "
+                                             "2<SUP>19937</SUP>-1.")));
   EXPECT_TRUE(rsHelpManual.contains(
       QStringLiteral("Please note that all numbers in the series should be formatted in one column.")));
 }
