@@ -266,7 +266,7 @@ TEST(ZelkorGroups, AStopWhileSeveralAttemptsRunLeavesASerialState) {
     const uint32_t engineSeed = RandSeed();
 
     // The serial search stopped at the yield before attempt stepStart.
-    const int64_t perAttempt = 1 + int64_t(spins) * s.TablesCnt + (s.TablesCnt - s.ForecastTablesCnt);
+    const int64_t perAttempt = YieldsPerAttempt(s, spins);
     TPlainZelkor oracle;
     oracle.Init(s, Source);
     TYieldScript script;
@@ -339,8 +339,7 @@ TEST(ZelkorGroups, CallsArrivingWhileSeveralAttemptsRunWaitForTheSearch) {
     SetRandSeed(9);
     if (c.Kinds.find('X') != std::string::npos) {
       // Stopped at the yield before the step's first attempt.
-      const int64_t perAttempt = 1 + int64_t(plain.History.size()) * settings.TablesCnt +
-                                 (settings.TablesCnt - settings.ForecastTablesCnt);
+      const int64_t perAttempt = YieldsPerAttempt(settings, int64_t(plain.History.size()));
       TYieldScript script;
       script.ActAt = firedAt * perAttempt + 1;
       script.Action = [&] { plain.Running = false; };
@@ -437,15 +436,6 @@ TEST(ZelkorGroups, WhenAttemptsRunSideBySide) {
 TEST(ZelkorGroups, DeterminismSignatureUnchanged) {
   TPlaySettings s = Small(300, 5, 0, true, 2, 66, 40, 10);
   const std::vector<uint8_t> source = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9};
-  struct THash {
-    uint64_t H = 1469598103934665603ull;
-    void Mix(uint64_t V) {
-      for (int b = 0; b < 8; ++b) {
-        H ^= (V >> (8 * b)) & 0xFF;
-        H *= 1099511628211ull;
-      }
-    }
-  };
   for (int32_t threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
     TTestZelkorCalc engine;
@@ -456,17 +446,7 @@ TEST(ZelkorGroups, DeterminismSignatureUnchanged) {
     SetRandSeed(20240601u);
     engine.Start();
     for (uint8_t spin : {uint8_t(7), uint8_t(0), uint8_t(36)}) engine.AddManualSpin(spin);
-    THash h;
-    h.Mix(uint64_t(engine.AttemptCount()));
-    h.Mix(RandSeed());
-    for (int32_t t : engine.TableIndex()) h.Mix(uint64_t(t));
-    for (int32_t t = 0; t < engine.TablesCnt(); ++t) {
-      h.Mix(engine.UnplayedCount(t));
-      h.Mix(uint64_t(engine.UnplayedDuration(t)));
-    }
-    for (const TTableMask &m : engine.Forecast())
-      for (uint8_t b : m.Bytes) h.Mix(b);
-    EXPECT_EQ(h.H, 107479838852788270ull);
+    EXPECT_EQ(EngineSignature(engine), 107479838852788270ull);
     EXPECT_GT(engine.GroupedAttempts(), 0);
   }
 }

@@ -235,7 +235,7 @@ TEST(ZelkorParallel, AStopInsideAStepLeavesAStateOfTheStepByStepSearch) {
     // The step-by-step search stopped at the matching yield: attempts before,
     // the yield before the attempt, one per table per spin, then the first
     // table of the next spin or of the ranking.
-    const int64_t perAttempt = 1 + int64_t(spins) * s.TablesCnt + (s.TablesCnt - s.ForecastTablesCnt);
+    const int64_t perAttempt = YieldsPerAttempt(s, spins);
     TPlainZelkor oracle;
     oracle.Init(s, Source);
     TYieldScript script;

@@ -410,15 +410,6 @@ TEST(ZelkorSearch, DeterminismSignature) {
   s.Sorting = 2;
   const std::vector<uint8_t> source = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9};
   const uint8_t spins[] = {7, 0, 36};
-  struct THash {
-    uint64_t H = 1469598103934665603ull;  // FNV-1a over little-endian 64-bit words
-    void Mix(uint64_t V) {
-      for (int b = 0; b < 8; ++b) {
-        H ^= (V >> (8 * b)) & 0xFF;
-        H *= 1099511628211ull;
-      }
-    }
-  };
 
   // On one thread, and on eight in steps of eight spins.
   auto engineSignature = [&](int32_t Threads) {
@@ -430,17 +421,7 @@ TEST(ZelkorSearch, DeterminismSignature) {
     SetRandSeed(20240601u);
     engine.Start();
     for (uint8_t spin : spins) engine.AddManualSpin(spin);
-    THash h;
-    h.Mix(uint64_t(engine.AttemptCount()));
-    h.Mix(RandSeed());
-    for (int32_t t : engine.TableIndex()) h.Mix(uint64_t(t));
-    for (int32_t t = 0; t < engine.TablesCnt(); ++t) {
-      h.Mix(engine.UnplayedCount(t));
-      h.Mix(uint64_t(engine.UnplayedDuration(t)));
-    }
-    for (const TTableMask &m : engine.Forecast())
-      for (uint8_t b : m.Bytes) h.Mix(b);
-    return h.H;
+    return EngineSignature(engine);
   };
   auto oracleSignature = [&] {
     TPlainZelkor oracle;
@@ -448,7 +429,7 @@ TEST(ZelkorSearch, DeterminismSignature) {
     SetRandSeed(20240601u);
     EXPECT_TRUE(oracle.Search());
     for (uint8_t spin : spins) oracle.AddManualSpin(spin);
-    THash h;
+    TSignatureHash h;
     h.Mix(uint64_t(oracle.Attempts));
     h.Mix(RandSeed());
     for (int32_t t : oracle.TableIndex) h.Mix(uint64_t(t));

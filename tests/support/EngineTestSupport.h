@@ -104,6 +104,40 @@ class TTestZelkorCalc : public TZelkorCalc {
   void SetManualSpins(const THistory &Spins) { FManualSpins = Spins; }
 };
 
+// FNV-1a over little-endian 64-bit words: the determinism signatures.
+struct TSignatureHash {
+  uint64_t H = 1469598103934665603ull;
+  void Mix(uint64_t V) {
+    for (int b = 0; b < 8; ++b) {
+      H ^= (V >> (8 * b)) & 0xFF;
+      H *= 1099511628211ull;
+    }
+  }
+};
+
+// What a search and its spins leave behind, as one number: the attempt count,
+// the process-wide generator, the ranking, every table's count and duration,
+// and the forecast.
+inline uint64_t EngineSignature(const TZelkorCalc &Engine) {
+  TSignatureHash h;
+  h.Mix(uint64_t(Engine.AttemptCount()));
+  h.Mix(Rovcore::RandSeed());
+  for (int32_t t : Engine.TableIndex()) h.Mix(uint64_t(t));
+  for (int32_t t = 0; t < Engine.TablesCnt(); ++t) {
+    h.Mix(Engine.UnplayedCount(t));
+    h.Mix(uint64_t(Engine.UnplayedDuration(t)));
+  }
+  for (const TTableMask &m : Engine.Forecast())
+    for (uint8_t b : m.Bytes) h.Mix(b);
+  return h.H;
+}
+
+// The yields of one failed attempt of the one-thread search: its own, one per
+// table for every spin, and one per table after the forecast tables in the ranking.
+inline int64_t YieldsPerAttempt(const TPlaySettings &S, int64_t Spins) {
+  return 1 + Spins * S.TablesCnt + (S.TablesCnt - S.ForecastTablesCnt);
+}
+
 // Records what the engine reports to its view, in either mode.
 class TFakeView : public IZelkorView, public IZelkorTestView {
  public:
