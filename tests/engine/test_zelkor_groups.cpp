@@ -9,6 +9,7 @@
 
 #include "AttemptScan.h"
 #include "EngineTestSupport.h"
+#include "SettingsFixtures.h"
 
 using namespace Rovcore;
 
@@ -18,16 +19,7 @@ const std::vector<uint8_t> Source = {17, 34, 6, 27, 13, 36, 11, 30, 0, 5};
 
 TPlaySettings Small(int32_t Tables, int32_t Forecast, int32_t Protection, bool Additional, int32_t Sorting,
                     int32_t Cells, int32_t Virtual = 5, int32_t Real = 4) {
-  TPlaySettings s;
-  s.TablesCnt = Tables;
-  s.HistSpinsVirtual = Virtual;
-  s.HistSpinsReal = Real;
-  s.Protection = Protection;
-  s.AdditionalProtect = Additional;
-  s.ForecastTablesCnt = Forecast;
-  s.ForecastCellsCnt = Cells;
-  s.Sorting = Sorting;
-  return s;
+  return PlaySettingsOf(Tables, Virtual, Real, Forecast, Cells, Protection, Additional, Sorting);
 }
 
 // One attempt of the oracle from the generator's current state: its outcome.
