@@ -1,6 +1,7 @@
 // The layers that keep the logic testable without windows, checked on the sources:
 // contract (Rovcore) <- logic libraries (Qt Core only) <- window library <- program,
-// and the plug-in on the contract alone. Includes go only that way. Each finding
+// and the plug-in on the contract alone. Includes go only that way, and among the
+// logic libraries only down their order (tests/layers/CMakeLists.txt). Each finding
 // names the file, the line and the include.
 
 #include <gtest/gtest.h>
@@ -20,19 +21,8 @@ namespace {
 enum class TLayer { Contract, Logic, Windows, Program, Plugin };
 
 const char *LayerName(TLayer L) {
-  switch (L) {
-    case TLayer::Contract:
-      return "contract";
-    case TLayer::Logic:
-      return "logic";
-    case TLayer::Windows:
-      return "windows";
-    case TLayer::Program:
-      return "program";
-    case TLayer::Plugin:
-      return "plugin";
-  }
-  return "?";
+  static const char *const names[] = {"contract", "logic", "windows", "program", "plugin"};
+  return names[int(L)];
 }
 
 // Whether a file of layer From may include a header of layer To.
@@ -50,26 +40,38 @@ struct TInclude {
 };
 
 struct TSources {
-  std::map<std::string, TLayer> Layer;          // absolute path -> layer
-  std::map<std::string, TLayer> ByName;         // file name -> layer
-  std::map<std::string, std::string> QtHeader;  // Qt header name -> its module
+  std::map<std::string, TLayer> Layer;                  // absolute path -> layer
+  std::map<std::string, std::string> Target;            // absolute path -> the target that builds it
+  std::map<std::string, std::string> ByName;            // file name -> its absolute path
+  std::map<std::string, std::string> QtHeader;          // Qt header name -> its module
+  std::map<std::string, int> Rank;                      // logic library -> its row, 0 at the bottom
+  std::set<std::pair<std::string, std::string>> Links;  // logic library -> a logic library it links
 
   TSources() {
     std::ifstream list(ROVANTA_LAYERS);
     std::string line;
     while (std::getline(list, line)) {
-      const size_t tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      const std::string name = line.substr(0, tab);
-      const std::string path = line.substr(tab + 1);
+      const size_t tab = line.find('\t'), tab2 = line.find('\t', tab + 1);
+      if (tab2 == std::string::npos) continue;
+      const std::string kind = line.substr(0, tab);
+      const std::string target = line.substr(tab + 1, tab2 - tab - 1);
+      const std::string value = line.substr(tab2 + 1);
+      if (kind == "rank") {
+        Rank[target] = std::stoi(value);
+        continue;
+      }
+      if (kind == "link") {
+        Links.emplace(target, value);
+        continue;
+      }
       static const std::map<std::string, TLayer> layers = {{"contract", TLayer::Contract},
                                                            {"logic", TLayer::Logic},
                                                            {"windows", TLayer::Windows},
                                                            {"program", TLayer::Program},
                                                            {"plugin", TLayer::Plugin}};
-      const TLayer layer = layers.at(name);
-      Layer[path] = layer;
-      ByName[fs::path(path).filename().string()] = layer;
+      Layer[value] = layers.at(kind);
+      Target[value] = target;
+      ByName[fs::path(value).filename().string()] = value;
     }
     // Every Qt module keeps its headers in a folder of its own under one root.
     for (const fs::directory_entry &module : fs::directory_iterator(ROVANTA_QT_INCLUDE_ROOT)) {
@@ -95,18 +97,12 @@ struct TSources {
     return it == QtHeader.end() ? std::string() : it->second;
   }
 
-  // The layer of the project header that a quoted include names, if it is one.
-  bool LayerOfInclude(const std::string &File, const std::string &Name, TLayer &Out) const {
+  // The project header that a quoted include of File names, or empty when it is none.
+  std::string HeaderOf(const std::string &File, const std::string &Name) const {
     const std::string beside = (fs::path(File).parent_path() / Name).lexically_normal().string();
-    if (const auto it = Layer.find(beside); it != Layer.end()) {
-      Out = it->second;
-      return true;
-    }
-    if (const auto it = ByName.find(fs::path(Name).filename().string()); it != ByName.end()) {
-      Out = it->second;
-      return true;
-    }
-    return false;
+    if (Layer.count(beside)) return beside;
+    const auto it = ByName.find(fs::path(Name).filename().string());
+    return it == ByName.end() ? std::string() : it->second;
   }
 };
 
@@ -196,12 +192,55 @@ TEST(Layers, IncludesGoOnlyDownTheLayers) {
   std::vector<std::string> findings;
   for (const auto &[file, layer] : Sources().Layer) {
     for (const TInclude &inc : IncludesOf(file)) {
-      TLayer target;
-      if (inc.Angle || !Sources().LayerOfInclude(file, inc.Name, target)) continue;
+      const std::string header = inc.Angle ? std::string() : Sources().HeaderOf(file, inc.Name);
+      if (header.empty()) continue;
+      const TLayer target = Sources().Layer.at(header);
       if (MayInclude(layer, target)) continue;
       findings.push_back(Relative(file) + ":" + std::to_string(inc.Line) + ": " + inc.Text + "  (a " +
                          LayerName(layer) + " file includes a " + LayerName(target) + " header)");
     }
   }
   Report(findings, "Includes against the layers");
+}
+
+// Among the logic libraries a file includes only headers of its own library or of
+// one in a lower row of the order, and its library links each library it includes
+// from; so there is no cycle among them and no include that only links by chance.
+TEST(Layers, LogicLibrariesIncludeOnlyThoseBelowThem) {
+  const auto rank = [](const std::string &Library) {
+    const auto it = Sources().Rank.find(Library);
+    return it == Sources().Rank.end() ? -1 : it->second;
+  };
+  std::vector<std::string> findings;
+  for (const auto &[file, layer] : Sources().Layer) {
+    if (layer != TLayer::Logic) continue;
+    const std::string &from = Sources().Target.at(file);
+    for (const TInclude &inc : IncludesOf(file)) {
+      const std::string header = inc.Angle ? std::string() : Sources().HeaderOf(file, inc.Name);
+      if (header.empty() || Sources().Layer.at(header) != TLayer::Logic) continue;
+      const std::string &to = Sources().Target.at(header);
+      if (to == from) continue;
+      std::string why;
+      if (rank(to) > rank(from))
+        why = to + " stands above " + from;
+      else if (rank(to) == rank(from))
+        why = to + " stands beside " + from;
+      else if (!Sources().Links.count({from, to}))
+        why = from + " does not link " + to;
+      else
+        continue;
+      findings.push_back(Relative(file) + ":" + std::to_string(inc.Line) + ": " + inc.Text + "  (a " + from +
+                         " file includes a " + to + " header; " + why + ")");
+    }
+  }
+  Report(findings, "Includes against the order of the logic libraries");
+}
+
+// The link lines follow the same order.
+TEST(Layers, LogicLibrariesLinkOnlyThoseBelowThem) {
+  std::vector<std::string> findings;
+  for (const auto &[from, to] : Sources().Links)
+    if (Sources().Rank.at(to) >= Sources().Rank.at(from))
+      findings.push_back(from + " links " + to + ", which does not stand below it");
+  Report(findings, "Links against the order of the logic libraries");
 }
