@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "CustomBetSystem.h"
+#include "PluginEntries.h"
 #include "PostedMessage.h"
 #include "ProcessRandom.h"
 #include "QuietSimHost.h"
@@ -50,12 +51,10 @@ class TDefaultsHost final : public TQuietSimHost {
 class TProgressionPlugin {
  public:
   TProgressionPlugin() : FLib(QStringLiteral(ROVANTA_PROGRESSION_PLUGIN)) {
-    if (!FLib.load()) std::abort();
-    auto init = reinterpret_cast<TInitDll>(FLib.resolve(InitDllExport));
-    auto get = reinterpret_cast<TGetBetSystem>(FLib.resolve(GetBetSystemExport));
-    if (!init || !get) std::abort();
-    init(QCoreApplication::instance(), nullptr);
-    FBets.reset(*static_cast<TCustomBetSystem **>(get()));
+    TPluginEntries entries;
+    if (!LoadPlugin(FLib, entries).empty()) std::abort();
+    entries.Init(QCoreApplication::instance(), nullptr);
+    FBets = entries.NewBetSystem();
     FBets->SetConnectSettings({&FSettings, &FRuntime, &FSkin});
     FBets->DrawSettings(false);
     FBets->DrawSettings(true);

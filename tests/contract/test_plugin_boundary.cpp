@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "CustomBetSystem.h"
+#include "PluginEntries.h"
 
 // Loads the test plug-in as the host loads bet systems and drives the whole contract.
 TEST(PluginBoundary, EveryVirtualCrossesTheLibraryBoundary) {
@@ -15,18 +16,17 @@ TEST(PluginBoundary, EveryVirtualCrossesTheLibraryBoundary) {
   Rovcore::SetCurrentApplication(nullptr);
 
   QLibrary lib(QStringLiteral(TEST_PLUGIN_PATH));
-  ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
-  auto version = reinterpret_cast<TBetSystemVersion>(lib.resolve(BetSystemVersionExport));
-  auto init = reinterpret_cast<TInitDll>(lib.resolve(InitDllExport));
-  auto get = reinterpret_cast<TGetBetSystem>(lib.resolve(GetBetSystemExport));
+  TPluginEntries plugin;
+  ASSERT_EQ(LoadPlugin(lib, plugin), "");
+  // The test plug-in's own record of the calls it received, beside the entry points.
   auto log = reinterpret_cast<const char *(*)()>(lib.resolve("TestLog"));
-  ASSERT_TRUE(version && init && get && log);
-  EXPECT_EQ(version(), 3000);
+  ASSERT_TRUE(log);
+  EXPECT_EQ(plugin.Version(), 3000);
 
-  init(&app, nullptr);
+  plugin.Init(&app, nullptr);
   EXPECT_EQ(Rovcore::CurrentApplication(), &app);  // one hand-over point for both sides
 
-  TCustomBetSystem *bs = *static_cast<TCustomBetSystem **>(get());
+  TCustomBetSystem *bs = plugin.NewBetSystem().release();
   ASSERT_NE(bs, nullptr);
   // Type information is shared: the host sees the plug-in's class as a contract class.
   EXPECT_NE(dynamic_cast<TCustomBetSystem *>(bs), nullptr);

@@ -8,11 +8,13 @@
 #include <QLibrary>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <memory>
 
 #include "Application.h"
 #include "CustomBetSystem.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
+#include "PluginEntries.h"
 #include "Skin.h"
 
 namespace {
@@ -41,22 +43,18 @@ TEST(ProgressionPlugin, LoadsRunsAndUnloads) {
   // Loading alone sets the separator, before any entry point is called.
   EXPECT_EQ(Rovcore::DecimalSeparator(), QLatin1Char('.'));
 
-  auto version = reinterpret_cast<TBetSystemVersion>(lib.resolve(BetSystemVersionExport));
-  auto init = reinterpret_cast<TInitDll>(lib.resolve(InitDllExport));
-  auto get = reinterpret_cast<TGetBetSystem>(lib.resolve(GetBetSystemExport));
-  ASSERT_TRUE(version && init && get);
-  EXPECT_EQ(version(), 3000);
+  TPluginEntries plugin;
+  ASSERT_EQ(LoadPlugin(lib, plugin), "");
+  EXPECT_EQ(plugin.Version(), 3000);
 
-  init(&app, nullptr);
+  plugin.Init(&app, nullptr);
   EXPECT_EQ(Rovcore::CurrentApplication(), &app);
 
   // Every call makes a new object; the returned location holds it after the call.
-  void *where = get();
-  TCustomBetSystem *bs = *static_cast<TCustomBetSystem **>(where);
+  std::unique_ptr<TCustomBetSystem> owned = plugin.NewBetSystem();
+  TCustomBetSystem *bs = owned.get();
   ASSERT_NE(bs, nullptr);
-  TCustomBetSystem *second = *static_cast<TCustomBetSystem **>(get());
-  EXPECT_NE(second, bs);
-  delete second;
+  EXPECT_NE(plugin.NewBetSystem().get(), bs);
 
   QWidget settings, runTime;
   settings.resize(364, 273);
@@ -104,7 +102,7 @@ TEST(ProgressionPlugin, LoadsRunsAndUnloads) {
   bs->FreeSettings(true);
   EXPECT_EQ(runTime.findChild<QWidget *>(QStringLiteral("frameSettings")), nullptr);
 
-  delete bs;  // through the contract's virtual destructor; it takes the preset frame along
+  owned.reset();  // through the contract's virtual destructor; it takes the preset frame along
   EXPECT_EQ(settings.findChild<QWidget *>(QStringLiteral("frameSettings")), nullptr);
 
   EXPECT_TRUE(LibraryMapped());

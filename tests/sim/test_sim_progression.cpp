@@ -32,7 +32,7 @@ TEST(SimulationWithProgression, RunSettlesEverySpinAndRecalcReproducesIt) {
   Rovcore::ResetYieldHook();
   QLibrary lib(QStringLiteral(PROGRESSION_PLUGIN_PATH));
   TPluginEntries plugin;
-  ASSERT_NO_FATAL_FAILURE(LoadPlugin(lib, plugin));
+  ASSERT_EQ(LoadPlugin(lib, plugin), "");
   ASSERT_EQ(plugin.Version(), 3000);
   plugin.Init(&app, nullptr);
   std::unique_ptr<TCustomBetSystem> bs = plugin.NewBetSystem();
@@ -100,7 +100,7 @@ TEST(SimulationWithProgression, FixedSeedRunKeepsItsSignature) {
   Rovcore::ResetYieldHook();
   QLibrary lib(QStringLiteral(PROGRESSION_PLUGIN_PATH));
   TPluginEntries plugin;
-  ASSERT_NO_FATAL_FAILURE(LoadPlugin(lib, plugin));
+  ASSERT_EQ(LoadPlugin(lib, plugin), "");
   plugin.Init(&app, nullptr);
   std::unique_ptr<TCustomBetSystem> bs = plugin.NewBetSystem();
   QWidget settings, runtime;

@@ -54,7 +54,7 @@ void Shoot(TfrmSimulator &W, int Tab, const char *Name) {
 TEST(SimulatorWindowWithProgression, RunStopReplayRandomAndExport) {
   QLibrary lib(QStringLiteral(PROGRESSION_PLUGIN_PATH));
   TPluginEntries plugin;
-  ASSERT_NO_FATAL_FAILURE(LoadPlugin(lib, plugin));
+  ASSERT_EQ(LoadPlugin(lib, plugin), "");
   ASSERT_EQ(plugin.Version(), 3000);
   plugin.Init(qApp, nullptr);
   EXPECT_EQ(Rovcore::DecimalSeparator(), QLatin1Char('.'));

@@ -1,12 +1,11 @@
 #pragma once
 
 // A bet-system plug-in loaded as the host loads it: the library and its three
-// entry points, for tests that run a real plug-in.
-
-#include <gtest/gtest.h>
+// entry points, for the tests and benchmarks that run a real plug-in.
 
 #include <QLibrary>
 #include <memory>
+#include <string>
 
 #include "CustomBetSystem.h"
 
@@ -21,11 +20,15 @@ struct TPluginEntries {
   }
 };
 
-// Loads Lib and resolves the entry points; a fatal test failure when one is missing.
-inline void LoadPlugin(QLibrary &Lib, TPluginEntries &Out) {
-  ASSERT_TRUE(Lib.load()) << Lib.errorString().toStdString();
+// Loads Lib (nothing more when it is loaded already) and resolves the entry
+// points into Out: empty when all went well, else what failed, for the failure
+// message (ASSERT_EQ(LoadPlugin(lib, entries), "")).
+inline std::string LoadPlugin(QLibrary &Lib, TPluginEntries &Out) {
+  if (!Lib.load()) return Lib.errorString().toStdString();
   Out.Version = reinterpret_cast<TBetSystemVersion>(Lib.resolve(BetSystemVersionExport));
   Out.Init = reinterpret_cast<TInitDll>(Lib.resolve(InitDllExport));
   Out.Get = reinterpret_cast<TGetBetSystem>(Lib.resolve(GetBetSystemExport));
-  ASSERT_TRUE(Out.Version && Out.Init && Out.Get);
+  if (!Out.Version || !Out.Init || !Out.Get)
+    return "an entry point is missing in " + Lib.fileName().toStdString();
+  return {};
 }
