@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "NumberFormat.h"
 
@@ -19,6 +20,18 @@ namespace {
 Rovcore::TAtomicFileSinkHook &SinkHook() {
   static Rovcore::TAtomicFileSinkHook hook;
   return hook;
+}
+
+Rovcore::TAtomicFileFolderSyncHook &FolderSyncHook() {
+  static Rovcore::TAtomicFileFolderSyncHook hook;
+  return hook;
+}
+
+// Some file systems cannot sync a folder at all (EINVAL); there is nothing more
+// to make durable on them.
+bool SyncFolder(int FolderFd) {
+  if (FolderSyncHook()) return FolderSyncHook()(FolderFd);
+  return ::fsync(FolderFd) == 0 || errno == EINVAL;
 }
 
 // Large enough that an export written line by line costs few system calls,
@@ -89,6 +102,9 @@ Rovcore::EFileWriteError::EFileWriteError(const QString &FileName, const QString
     : EFileError(FileName, Message) {}
 Rovcore::EFileWriteError::~EFileWriteError() = default;
 
+Rovcore::EFileSyncError::EFileSyncError(const QString &FileName) : EFileWriteError(FileName) {}
+Rovcore::EFileSyncError::~EFileSyncError() = default;
+
 Rovcore::EFileReadError::EFileReadError(const QString &FileName)
     : EFileError(FileName, Format(QString::fromLatin1(rsUnableToRead), {FileName})) {}
 Rovcore::EFileReadError::~EFileReadError() = default;
@@ -99,6 +115,7 @@ struct Rovcore::TAtomicFile::TState {
   QByteArray Base;    // the target's name as temporary names begin with it
   QByteArray Temp;    // the temporary file's name while it has one
   int Fd = -1;
+  int FolderFd = -1;  // the target's folder, open from just before the rename
   std::unique_ptr<QFile> File;
   std::unique_ptr<QIODevice> Sink;  // the test hook's device around File
   std::unique_ptr<TForwardDevice> Device;
@@ -184,6 +201,8 @@ void Rovcore::TAtomicFile::Discard() noexcept {
   s.File.reset();
   if (s.Fd >= 0) ::close(s.Fd);
   s.Fd = -1;
+  if (s.FolderFd >= 0) ::close(s.FolderFd);
+  s.FolderFd = -1;
   if (!s.Temp.isEmpty()) ::unlink(s.Temp.constData());
   s.Temp.clear();
   // Device stays: Discard may run inside its own writeData.
@@ -247,15 +266,19 @@ void Rovcore::TAtomicFile::Commit() {
   const int fd = s.Fd;
   s.Fd = -1;
   if (::close(fd) != 0) Fail();
+  // The folder is opened while the old file is still in place: one that cannot
+  // be opened (and so not synced) refuses the save before anything changes.
+  s.FolderFd = ::open(s.Folder.isEmpty() ? "." : s.Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (s.FolderFd < 0) Fail();
   if (::rename(s.Temp.constData(), s.Target.constData()) != 0) Fail();
   s.Temp.clear();
   s.Committed = true;
-  // Make the rename itself durable; the new content is in place either way.
-  const int dir = ::open(s.Folder.isEmpty() ? "." : s.Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // The new content is in place; only the sync makes the rename outlast a power
+  // cut, so a failed one is reported, as its own error.
+  const int folder = std::exchange(s.FolderFd, -1);
+  const bool synced = SyncFolder(folder);
+  ::close(folder);
+  if (!synced) throw EFileSyncError(FFileName);
 }
 
 void Rovcore::WriteFileAtomic(const QString &FileName, const QByteArray &Content) {
@@ -265,3 +288,7 @@ void Rovcore::WriteFileAtomic(const QString &FileName, const QByteArray &Content
 }
 
 void Rovcore::SetAtomicFileSinkHook(TAtomicFileSinkHook Hook) { SinkHook() = std::move(Hook); }
+
+void Rovcore::SetAtomicFileFolderSyncHook(TAtomicFileFolderSyncHook Hook) {
+  FolderSyncHook() = std::move(Hook);
+}

@@ -2,8 +2,12 @@
 
 // The one way the program and its plug-ins save a file: the content is streamed
 // into a temporary file in the target's folder, synced to disk and renamed over
-// the target. Any failure leaves the old file exactly as it was, removes the
-// temporary file and raises EFileWriteError("Unable to write to <name>").
+// the target, and the folder is synced so that the rename survives a power cut.
+// Any failure up to the rename leaves the old file exactly as it was, removes the
+// temporary file and raises EFileWriteError("Unable to write to <name>"). A
+// failed sync of the folder after the rename raises EFileSyncError, with the
+// same message: the new content is in place but may not outlast a power cut, so
+// the save counts as failed and is reported; saving it again is harmless.
 
 #include <QByteArray>
 #include <QString>
@@ -43,6 +47,14 @@ class ROVCORE_EXPORT EFileWriteError : public EFileError {
   EFileWriteError(const QString &FileName, const QString &Message);
 };
 
+// The new content replaced the old, but the folder could not be synced after
+// the rename: the save is not durable.
+class ROVCORE_EXPORT EFileSyncError : public EFileWriteError {
+ public:
+  explicit EFileSyncError(const QString &FileName);
+  ~EFileSyncError() override;
+};
+
 class ROVCORE_EXPORT EFileReadError : public EFileError {
  public:
   // The message is rsUnableToRead filled with FileName.
@@ -79,7 +91,8 @@ class ROVCORE_EXPORT TAtomicFile {
   // replace the file with partial content.
   QIODevice *Device();
 
-  // Flushes, syncs and renames over the target; throws EFileWriteError.
+  // Flushes, syncs, renames over the target and syncs its folder; throws
+  // EFileWriteError, or EFileSyncError when only the folder's sync failed.
   void Commit();
 
  private:
@@ -96,10 +109,18 @@ class ROVCORE_EXPORT TAtomicFile {
 // Saves Content as the whole of FileName through TAtomicFile.
 ROVCORE_EXPORT void WriteFileAtomic(const QString &FileName, const QByteArray &Content);
 
-// For tests: wraps the device that every TAtomicFile writes its temporary file
-// through (e.g. in a device that fails after N bytes). An empty hook removes it.
-// The returned device must be open for writing and forward to File.
+// The writer's fault hooks, for tests. They live here because every save goes
+// through this writer, Rovcore's INI object among its users, and the tests of
+// the program reach them across the shared library. An empty hook removes one.
+//
+// Wraps the device that every TAtomicFile writes its temporary file through
+// (e.g. in a device that fails after N bytes). The returned device must be open
+// for writing and forward to File.
 using TAtomicFileSinkHook = std::function<std::unique_ptr<QIODevice>(QIODevice *File)>;
 ROVCORE_EXPORT void SetAtomicFileSinkHook(TAtomicFileSinkHook Hook);
+// Stands in for the sync of the target's folder after the rename: it gets the
+// open folder and returns whether the sync succeeded.
+using TAtomicFileFolderSyncHook = std::function<bool(int FolderFd)>;
+ROVCORE_EXPORT void SetAtomicFileFolderSyncHook(TAtomicFileFolderSyncHook Hook);
 
 }  // namespace Rovcore

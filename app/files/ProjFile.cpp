@@ -285,7 +285,9 @@ bool TProjFile::SaveAs(const QString &AFileName) {
   }
   // The host's keys and the bet system's sections are set on the file as it is
   // and saved in one commit: a failure anywhere, the bet system's included,
-  // leaves the file, the current name and the title as they were.
+  // leaves the file, the current name and the title as they were. Only when the
+  // folder's sync alone fails is the new content in place; the save is reported
+  // as failed all the same, and the name stays until a save succeeds.
   UpdateIniFile(name, [&](TIniFile &Ini) {
     WriteRecord(Ini, FHost.GetPlaySettings());
     WriteRecord(Ini, FHost.GetVisualSettings());

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "FileBytes.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
 
@@ -14,18 +15,6 @@ using Rovcore::EFileWriteError;
 using Rovcore::EIniValueError;
 
 namespace {
-
-QByteArray ReadBytes(const QString &Path) {
-  QFile f(Path);
-  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-  return f.readAll();
-}
-
-void WriteBytes(const QString &Path, const QByteArray &Bytes) {
-  QFile f(Path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(f.write(Bytes), Bytes.size());
-}
 
 // A name from a table: "<BOM>" stands for U+FEFF, which QString::fromUtf8 would
 // drop at the start of a text.
@@ -45,7 +34,7 @@ class IniFile : public ::testing::Test {
   QString Path(const char *Name) const { return Dir.filePath(QLatin1String(Name)); }
   QString CopyFixture(const char *Name) {
     QString target = Path(Name);
-    WriteBytes(target, ReadBytes(Fixture(Name)));
+    WriteFileBytes(target, ReadFileBytes(Fixture(Name)));
     return target;
   }
   QTemporaryDir Dir;
@@ -127,7 +116,7 @@ TEST_F(IniFile, FloatsUseTheProcessWideSeparator) {
   out.WriteFloat(QStringLiteral("F"), QStringLiteral("B"), 0.1);
   out.WriteFloat(QStringLiteral("F"), QStringLiteral("C"), 1e15);
   out.UpdateFile();
-  EXPECT_EQ(ReadBytes(Path("floats.ini")), QByteArray("[F]\r\nA=2,5\r\nB=0.1\r\nC=1E15\r\n"));
+  EXPECT_EQ(ReadFileBytes(Path("floats.ini")), QByteArray("[F]\r\nA=2,5\r\nB=0.1\r\nC=1E15\r\n"));
 }
 
 // Replace in place (the key keeps its spelling), append a key at the end of its
@@ -171,7 +160,7 @@ TEST_F(IniFile, MergesKeyByKey) {
       "B=1\r\n"
       "C=0\r\n"
       "N=-12\r\n";
-  EXPECT_EQ(ReadBytes(path), expected);
+  EXPECT_EQ(ReadFileBytes(path), expected);
   EXPECT_EQ(TIniFile(path).ReadInteger(QStringLiteral("PLAYSETTINGS"), QStringLiteral("TablesCnt"), 0), 2000);
 }
 
@@ -220,7 +209,7 @@ TEST_F(IniFile, LineEndsAndEditsTable) {
       {"same value: line untouched", "[A]\nk = 1\n",
        [&](TIniFile &i) { i.WriteString(a, k, QStringLiteral("1")); }, "[A]\nk = 1\n"},
       {"erase on a missing file creates none", "<none>", [&](TIniFile &i) { i.EraseSection(a); },
-       "<missing>"},
+       "(missing)"},
       {"CR-only file: lines found, ends kept", "[A]\rk=1\r[B]\rx=2\r",
        [&](TIniFile &i) { i.WriteInteger(a, k, 5); }, "[A]\rk=5\r[B]\rx=2\r"},
       {"CR-only file: a new key takes its line end", "[A]\rk=1\r",
@@ -234,13 +223,13 @@ TEST_F(IniFile, LineEndsAndEditsTable) {
   int index = 0;
   for (const Case &c : cases) {
     const QString path = Dir.filePath(QStringLiteral("case%1.ini").arg(index++));
-    if (c.before != "<none>") WriteBytes(path, c.before);
+    if (c.before != "<none>") WriteFileBytes(path, c.before);
     TIniFile ini(path);
     c.op(ini);
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(path), c.after) << c.name;
+    EXPECT_EQ(ReadFileBytes(path), c.after) << c.name;
   }
-  WriteBytes(Path("latin.ini"), "[A]\nc=caf\xE9\n");
+  WriteFileBytes(Path("latin.ini"), "[A]\nc=caf\xE9\n");
   EXPECT_EQ(TIniFile(Path("latin.ini")).ReadString(a, QStringLiteral("c"), QString()),
             QStringLiteral("caf\u00e9"));
 }
@@ -263,19 +252,19 @@ TEST_F(IniFile, ValuesReadBackAsWritten) {
     EXPECT_EQ(TIniFile(path).ReadString(a, k, QStringLiteral("?")), v) << v.toStdString();
   }
   // Files written elsewhere: one pair of matching quotes is taken off.
-  WriteBytes(Path("quoted.ini"), "[A]\nd=\"x y\"\ns='z'\nm=\"w'\n");
+  WriteFileBytes(Path("quoted.ini"), "[A]\nd=\"x y\"\ns='z'\nm=\"w'\n");
   const TIniFile quoted(Path("quoted.ini"));
   EXPECT_EQ(quoted.ReadString(a, QStringLiteral("d"), QString()), QStringLiteral("x y"));
   EXPECT_EQ(quoted.ReadString(a, QStringLiteral("s"), QString()), QStringLiteral("z"));
   EXPECT_EQ(quoted.ReadString(a, QStringLiteral("m"), QString()), QStringLiteral("\"w'"));
   // A CR-only file reads line by line.
-  WriteBytes(Path("cr.ini"), "[A]\rk=7\r");
+  WriteFileBytes(Path("cr.ini"), "[A]\rk=7\r");
   EXPECT_EQ(TIniFile(Path("cr.ini")).ReadInteger(a, k, 0), 7);
 }
 
 TEST_F(IniFile, WritesWithoutUpdateFileAreDropped) {
   const QString path = CopyFixture("merge.ini");
-  const QByteArray before = ReadBytes(path);
+  const QByteArray before = ReadFileBytes(path);
   {
     TIniFile ini(path);
     ini.WriteInteger(QStringLiteral("PLAYSETTINGS"), QStringLiteral("TablesCnt"), 1);
@@ -284,7 +273,7 @@ TEST_F(IniFile, WritesWithoutUpdateFileAreDropped) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("PLAYSETTINGS"), QStringLiteral("TablesCnt"), 0), 1);
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("Other")));
   }
-  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(ReadFileBytes(path), before);
   {
     TIniFile ini(Path("new.ini"));
     ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 1);
@@ -297,27 +286,27 @@ TEST_F(IniFile, AutoCommitSavesEveryWrite) {
   TIniFile data(path);
   data.SetAutoCommit(true);
   data.WriteString(QStringLiteral("Main"), QStringLiteral("CurProj"), QStringLiteral("/x/a.rv3"));
-  EXPECT_EQ(ReadBytes(path), QByteArray("[Main]\r\nCurProj=/x/a.rv3\r\n"));
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("[Main]\r\nCurProj=/x/a.rv3\r\n"));
   data.WriteBool(QStringLiteral("MainWnd"), QStringLiteral("Max"), false);
-  EXPECT_EQ(ReadBytes(path), QByteArray("[Main]\r\nCurProj=/x/a.rv3\r\n[MainWnd]\r\nMax=0\r\n"));
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("[Main]\r\nCurProj=/x/a.rv3\r\n[MainWnd]\r\nMax=0\r\n"));
   data.DeleteKey(QStringLiteral("Main"), QStringLiteral("CurProj"));
-  EXPECT_EQ(ReadBytes(path), QByteArray("[Main]\r\n[MainWnd]\r\nMax=0\r\n"));
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("[Main]\r\n[MainWnd]\r\nMax=0\r\n"));
   data.EraseSection(QStringLiteral("MainWnd"));
-  EXPECT_EQ(ReadBytes(path), QByteArray("[Main]\r\n"));
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("[Main]\r\n"));
 }
 
 // Pending writes are applied to the file as it is at UpdateFile, so a key that
 // another object saved meanwhile survives.
 TEST_F(IniFile, UpdateFileMergesWithTheFileOnDisk) {
   const QString path = Path("shared.ini");
-  WriteBytes(path, "[A]\nk=1\n");
+  WriteFileBytes(path, "[A]\nk=1\n");
   TIniFile first(path);
   TIniFile second(path);
   second.WriteInteger(QStringLiteral("A"), QStringLiteral("other"), 7);
   second.UpdateFile();
   first.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2);
   first.UpdateFile();
-  EXPECT_EQ(ReadBytes(path), QByteArray("[A]\nk=2\nother=7\n"));
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("[A]\nk=2\nother=7\n"));
   EXPECT_EQ(first.ReadInteger(QStringLiteral("A"), QStringLiteral("other"), 0), 7);
 }
 
@@ -325,7 +314,7 @@ TEST_F(IniFile, UpdateFileMergesWithTheFileOnDisk) {
 // same name are refused too. Nothing becomes pending.
 TEST_F(IniFile, RefusesValuesAndNamesThatBreakLines) {
   const QString path = Path("x.ini");
-  WriteBytes(path, "[A]\nk=1\n");
+  WriteFileBytes(path, "[A]\nk=1\n");
   TIniFile ini(path);
   try {
     ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("1\r\n[Evil]\r\nx=1"));
@@ -351,7 +340,7 @@ TEST_F(IniFile, RefusesValuesAndNamesThatBreakLines) {
         << c.section << "/" << c.key;
   EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), QStringLiteral("1"));
   ini.UpdateFile();
-  EXPECT_EQ(ReadBytes(path), QByteArray("[A]\nk=1\n"));
+  EXPECT_EQ(ReadFileBytes(path), QByteArray("[A]\nk=1\n"));
 }
 
 // A path that exists but is no readable file must not read as empty: a later
@@ -409,7 +398,7 @@ TEST_F(IniFile, WrittenNamesAreFoundAgain) {
     ini.WriteString(Name(c.section), Name(c.key), QStringLiteral("v"));
     EXPECT_EQ(ini.ReadString(section, key, QStringLiteral("?")), QStringLiteral("v")) << c.key;
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(path), c.saved) << c.key;
+    EXPECT_EQ(ReadFileBytes(path), c.saved) << c.key;
     const TIniFile fresh(path);
     EXPECT_EQ(fresh.ReadString(section, key, QStringLiteral("?")), QStringLiteral("v")) << c.key;
     EXPECT_EQ(fresh.ReadSection(section), QStringList{Name(c.key).trimmed()}) << c.key;
@@ -422,7 +411,7 @@ TEST_F(IniFile, FileWithByteOrderMarkReadsItsFirstSection) {
   const QString a = QStringLiteral("PLAYSETTINGS"), k = QStringLiteral("TablesCnt");
   for (const QByteArray &mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")}) {
     const QString path = Path("bom.ini");
-    WriteBytes(path, mark + "[PLAYSETTINGS]\r\nTablesCnt=2000\r\n[B]\r\nx=1\r\n");
+    WriteFileBytes(path, mark + "[PLAYSETTINGS]\r\nTablesCnt=2000\r\n[B]\r\nx=1\r\n");
     TIniFile ini(path);
     EXPECT_TRUE(ini.SectionExists(a));
     EXPECT_EQ(ini.ReadInteger(a, k, 0), 2000);
@@ -430,7 +419,7 @@ TEST_F(IniFile, FileWithByteOrderMarkReadsItsFirstSection) {
     ini.WriteInteger(a, k, 3000);
     ini.WriteInteger(a, QStringLiteral("Sorting"), 1);
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(path), mark + "[PLAYSETTINGS]\r\nTablesCnt=3000\r\nSorting=1\r\n[B]\r\nx=1\r\n");
+    EXPECT_EQ(ReadFileBytes(path), mark + "[PLAYSETTINGS]\r\nTablesCnt=3000\r\nSorting=1\r\n[B]\r\nx=1\r\n");
     EXPECT_EQ(TIniFile(path).ReadInteger(a, k, 0), 3000);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "AtomicFile.h"
 #include "ProjFileTestSupport.h"
+#include "ScopedOverride.h"
 #include "SettingsOnlyBetSystem.h"
 #include "Strings.h"
 
@@ -535,6 +536,33 @@ TEST_F(SettingsFiles, FailingDeviceKeepsTheOldFile) {
   EXPECT_THROW(store->SaveAs(cur), Rovcore::EFileWriteError);
   Rovcore::SetAtomicFileSinkHook({});
   EXPECT_EQ(Read(cur), QByteArray("[PLAYSETTINGS]\nTablesCnt=700\n"));
+}
+
+// Only the folder's sync fails: the new content is in place but not durable, so
+// the save is reported as any failed one and the current name stays; saving
+// again writes the same content.
+TEST_F(SettingsFiles, AFailedFolderSyncIsReportedWithTheContentInPlace) {
+  const QString cur = Root() + QStringLiteral("cur.rv3");
+  const QString other = Root() + QStringLiteral("other.rv3");
+  Write(cur, "[PLAYSETTINGS]\nTablesCnt=700\n");
+  store->OpenAs(cur);
+  SetSome();
+  QByteArray saved;
+  {
+    const TScopedOverride sync(&Rovcore::SetAtomicFileFolderSyncHook, [](int) { return false; });
+    try {
+      store->SaveAs(other);
+      ADD_FAILURE() << "no error";
+    } catch (const Rovcore::EFileSyncError &e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + other);
+    }
+    saved = Read(other);
+    EXPECT_TRUE(saved.contains("\r\nHistSpinsVirtual=300\r\n")) << saved.toStdString();
+    EXPECT_EQ(store->FileName(), cur);
+  }
+  EXPECT_NO_THROW(store->SaveAs(other));
+  EXPECT_EQ(store->FileName(), other);
+  EXPECT_EQ(Read(other), saved);
 }
 
 // Loading: the bet system's exception passes out of an "&Open"; what was done stays.
