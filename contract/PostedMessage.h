@@ -2,10 +2,9 @@
 
 // A notification posted to a window's queue: it runs later, after the poster's
 // call has returned, never inside it. The program queues it on the Qt event loop;
-// tests hold it in a queue they pump themselves.
+// tests hold it in a queue they pump themselves (tests/support/ManualPoster.h).
 
 #include <QPointer>
-#include <deque>
 #include <functional>
 
 #include "RovcoreExport.h"
@@ -27,16 +26,4 @@ class ROVCORE_EXPORT TQueuedPoster final : public TMessagePoster {
 
  private:
   QPointer<QObject> FReceiver;
-};
-
-// Holds posted handlers until Pump runs them, in the order they were posted.
-class ROVCORE_EXPORT TManualPoster final : public TMessagePoster {
- public:
-  void Post(std::function<void()> Handler) override;
-  // Runs what is queued, including what the handlers post meanwhile, up to Limit handlers.
-  int Pump(int Limit = 1 << 30);
-  int Pending() const { return int(FQueue.size()); }
-
- private:
-  std::deque<std::function<void()>> FQueue;
 };

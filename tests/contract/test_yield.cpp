@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ManualPoster.h"
 #include "PostedMessage.h"
 #include "UiYield.h"
 

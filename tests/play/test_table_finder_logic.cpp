@@ -11,8 +11,8 @@
 
 #include "ForecastGridModel.h"
 #include "GridModelView.h"
+#include "ManualPoster.h"
 #include "PlayStop.h"
-#include "PostedMessage.h"
 #include "SpinsCodec.h"
 #include "Strings.h"
 #include "TableFinderRules.h"

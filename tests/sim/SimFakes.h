@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CustomBetSystem.h"
-#include "PostedMessage.h"
+#include "ManualPoster.h"
 #include "SettingsFixtures.h"
 #include "Simulation.h"
 #include "SimulatorText.h"

@@ -16,9 +16,9 @@
 
 #include "FileDialog.h"
 #include "HtmlRender.h"
+#include "ManualPoster.h"
 #include "MessageDialog.h"
 #include "NumEdit.h"
-#include "PostedMessage.h"
 #include "ResultsModel.h"
 #include "SettingsFixtures.h"
 #include "SettingsSource.h"

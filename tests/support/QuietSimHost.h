@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "PostedMessage.h"
+#include "ManualPoster.h"
 #include "Simulation.h"
 #include "ZelkorView.h"
 
