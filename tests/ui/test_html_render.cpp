@@ -8,7 +8,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "SimWindowSupport.h"
+#include "HtmlRender.h"
+#include "Strings.h"
+#include "UiTestSupport.h"
 
 TEST(HtmlRender, ParsesTheSubsetIntoRuns) {
   const THtmlDoc doc =

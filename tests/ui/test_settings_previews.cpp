@@ -1,15 +1,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QSplitter>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "ForecastGrid.h"
 #include "ForecastGridModel.h"
 #include "NumEdit.h"
-#include "PlayTestSupport.h"
 #include "RadioGroup.h"
 #include "SettingsPreviews.h"
 #include "SettingsRecords.h"
+#include "UiTestSupport.h"
 #include "WindowControls.h"
 #include "frameRTable.h"
 #include "frmMain.h"
@@ -52,7 +53,8 @@ class PreviewsTest : public ::testing::Test {
                                      FStyle, FFontSize, FRowHeight},
         nullptr);
     FWindow.resize(600, 700);
-    ASSERT_TRUE(ShowAndWait(FWindow));
+    FWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
     FSplit->setSizes({70, FSplit->height() - FSplit->handleWidth() - 70});
   }
   TframeRTable &Table() { return *FPreviews->HPFrame(); }
