@@ -15,15 +15,17 @@ struct SeparatorGuard {
   ~SeparatorGuard() { SetDecimalSeparator(QLatin1Char('.')); }
 };
 
+// A value and the text it is formatted as.
+struct ValueText {
+  double value;
+  const char *text;
+};
+
 }  // namespace
 
 TEST(NumberFormat, GeneralFormat) {
   SeparatorGuard sep('.');
-  struct Case {
-    double value;
-    const char *text;
-  };
-  const Case cases[] = {
+  const ValueText cases[] = {
       {2.5, "2.5"},
       {10, "10"},
       {0.0001, "0.0001"},
@@ -45,7 +47,7 @@ TEST(NumberFormat, GeneralFormat) {
       {std::numeric_limits<double>::infinity(), "INF"},
       {std::nan(""), "NAN"},
   };
-  for (const Case &c : cases) EXPECT_EQ(FloatToStr(c.value).toStdString(), c.text) << c.value;
+  for (const ValueText &c : cases) EXPECT_EQ(FloatToStr(c.value).toStdString(), c.text) << c.value;
   SetDecimalSeparator(QLatin1Char(','));
   EXPECT_EQ(FloatToStr(2.5).toStdString(), "2,5");
   EXPECT_EQ(FloatToStr(-1.5e-7).toStdString(), "-1,5E-7");
@@ -64,11 +66,7 @@ TEST(NumberFormat, FormatFillsInOrder) {
 // 0.005 and 123456.785 just above.
 TEST(NumberFormat, FixedTwoDecimals) {
   SeparatorGuard sep('.');
-  struct Case {
-    double value;
-    const char *text;
-  };
-  const Case cases[] = {
+  const ValueText cases[] = {
       {0.125, "0.13"},
       {-0.125, "-0.13"},
       {0.625, "0.63"},
@@ -104,7 +102,7 @@ TEST(NumberFormat, FixedTwoDecimals) {
       {1125899906842624.25, "1125899906842624.25"},
       {4503599627370497.0, "4503599627370497.00"},
   };
-  for (const Case &c : cases) EXPECT_EQ(FormatFixed2(c.value).toStdString(), c.text) << c.value;
+  for (const ValueText &c : cases) EXPECT_EQ(FormatFixed2(c.value).toStdString(), c.text) << c.value;
   EXPECT_EQ(FormatFixed2(1e300).size(), 301 + 3);
   SetDecimalSeparator(QLatin1Char(','));
   EXPECT_EQ(FormatFixed2(-3.5).toStdString(), "-3,50");

@@ -226,19 +226,28 @@ struct TDiskCase {
 };
 void PrintTo(const TDiskCase &Case, std::ostream *Out) { *Out << Case.Name; }
 
-class BrokenDisk : public ::testing::TestWithParam<TDiskCase> {};
+// A small disk of its own for the saves and a work folder for the child's
+// journal and output.
+template <class TParam>
+class TOnScratchDisk : public ::testing::TestWithParam<TParam> {
+ protected:
+  void SetUp() override {
+    SKIP_UNLESS_MOUNTED(Disk);
+    ASSERT_TRUE(Work.isValid());
+  }
+  TScratchMount Disk{"size=2m,mode=0755"};
+  QTemporaryDir Work;
+};
+
+class BrokenDisk : public TOnScratchDisk<TDiskCase> {};
 
 // The first save lands; then the disk fills up (or turns read-only) and the
 // second fails: it says so with the file's name, and the first one's file stays
 // byte for byte with nothing beside it.
 TEST_P(BrokenDisk, SaveFailsWithTheNameAndTheOldFileStays) {
   const TDiskCase c = GetParam();
-  TScratchMount disk("size=2m,mode=0755");
-  SKIP_UNLESS_MOUNTED(disk);
-  QTemporaryDir work;
-  ASSERT_TRUE(work.isValid());
   const std::optional<QByteArray> initial = InitialFile(c.Kind);
-  const QString target = SaveTarget(c.Kind, disk.Path);
+  const QString target = SaveTarget(c.Kind, Disk.Path);
   // Session saves of negative versions need more than the page that a file
   // already has.
   const int32_t first = c.Kind == TSaveKind::Session ? -2 : 1;
@@ -252,33 +261,33 @@ TEST_P(BrokenDisk, SaveFailsWithTheNameAndTheOldFileStays) {
   QStringList args;
   if (c.ReadOnly) {
     // The first save before the folder turns read-only, then the second alone.
-    TChild save(DriverArgs(c.Kind, disk.Path, first, 1, work.filePath(QStringLiteral("journal"))),
-                work.filePath(QStringLiteral("out1")));
+    TChild save(DriverArgs(c.Kind, Disk.Path, first, 1, Work.filePath(QStringLiteral("journal"))),
+                Work.filePath(QStringLiteral("out1")));
     ASSERT_TRUE(save.Wait(30000));
     ASSERT_EQ(save.ExitStatus(), 0) << save.Output().toStdString();
-    ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
-    args = DriverArgs(c.Kind, disk.Path, first + 1, 1, work.filePath(QStringLiteral("journal")));
+    ASSERT_TRUE(Disk.MakeReadOnly()) << std::strerror(errno);
+    args = DriverArgs(c.Kind, Disk.Path, first + 1, 1, Work.filePath(QStringLiteral("journal")));
   } else {
-    args = DriverArgs(c.Kind, disk.Path, first, 2, work.filePath(QStringLiteral("journal")));
+    args = DriverArgs(c.Kind, Disk.Path, first, 2, Work.filePath(QStringLiteral("journal")));
     args << QStringLiteral("1") << QString::number(c.FreeBytes);
   }
   const QString written = c.Kind == TSaveKind::Session ? QString() : target;
   const QByteArray old = c.Kind == TSaveKind::Session
                              ? SessionSpins(first)
                              : RenderVersion(c.Kind, initial ? &*initial : nullptr, first);
-  const QStringList entriesBefore = c.ReadOnly ? Entries(disk.Path) : QStringList();
+  const QStringList entriesBefore = c.ReadOnly ? Entries(Disk.Path) : QStringList();
 
-  TChild child(args, work.filePath(QStringLiteral("out")));
+  TChild child(args, Work.filePath(QStringLiteral("out")));
   ASSERT_TRUE(child.Wait(30000));
   const QString output = child.Output();
   EXPECT_EQ(child.ExitStatus(), 3) << output.toStdString();
   EXPECT_TRUE(output.startsWith(QLatin1String("error: "))) << output.toStdString();
-  EXPECT_TRUE(output.contains(NamedInError(c.Kind, disk.Path))) << output.toStdString();
+  EXPECT_TRUE(output.contains(NamedInError(c.Kind, Disk.Path))) << output.toStdString();
 
   if (c.Kind == TSaveKind::Session) {
     // A read-only folder refuses the file itself; a full disk its second save.
-    const QString file = OnlyHistoryFile(disk.Path);
-    ASSERT_FALSE(file.isEmpty()) << Entries(disk.Path).join(QLatin1Char(' ')).toStdString();
+    const QString file = OnlyHistoryFile(Disk.Path);
+    ASSERT_FALSE(file.isEmpty()) << Entries(Disk.Path).join(QLatin1Char(' ')).toStdString();
     if (!c.ReadOnly) {
       EXPECT_TRUE(output.contains(file)) << output.toStdString();
     }
@@ -286,9 +295,9 @@ TEST_P(BrokenDisk, SaveFailsWithTheNameAndTheOldFileStays) {
   } else {
     EXPECT_EQ(ReadAll(written), old);
   }
-  EXPECT_EQ(TempFilesIn(disk.Path), QStringList());
+  EXPECT_EQ(TempFilesIn(Disk.Path), QStringList());
   if (c.ReadOnly) {
-    EXPECT_EQ(Entries(disk.Path), entriesBefore);
+    EXPECT_EQ(Entries(Disk.Path), entriesBefore);
   }
 }
 
@@ -389,42 +398,38 @@ TEST(KillTheProgram, DataFileIsOldOrNew) {
             << wholeTemps << " whole temporary files until the next save\n";
 }
 
-class ProgramCloseOnBrokenDisk : public ::testing::TestWithParam<bool> {};
+class ProgramCloseOnBrokenDisk : public TOnScratchDisk<bool> {};
 
 // The disk fills up (or turns read-only) while the program runs: its close
 // reports the data file's name once and leaves the file as it was.
 TEST_P(ProgramCloseOnBrokenDisk, ReportsTheDataFileAndKeepsIt) {
   const bool readOnly = GetParam();
-  TScratchMount disk("size=2m,mode=0755");
-  SKIP_UNLESS_MOUNTED(disk);
-  QTemporaryDir work;
-  ASSERT_TRUE(work.isValid());
-  const QString dataFile = disk.Path + QStringLiteral("/rv.dat");
+  const QString dataFile = Disk.Path + QStringLiteral("/rv.dat");
   ASSERT_TRUE(WriteAll(dataFile, ProgramDataFile));
-  TChild child(ProgramArgs(disk.Path, 1, work.filePath(QStringLiteral("journal")), work.path()),
-               work.filePath(QStringLiteral("out")));
+  TChild child(ProgramArgs(Disk.Path, 1, Work.filePath(QStringLiteral("journal")), Work.path()),
+               Work.filePath(QStringLiteral("out")));
   ASSERT_TRUE(child.Started());
   QElapsedTimer clock;
   clock.start();
-  while (!QFile::exists(work.filePath(QStringLiteral("ready"))) && child.Running() && clock.elapsed() < 30000)
+  while (!QFile::exists(Work.filePath(QStringLiteral("ready"))) && child.Running() && clock.elapsed() < 30000)
     QThread::msleep(5);
   ASSERT_TRUE(child.Running()) << child.Output().toStdString();
-  ASSERT_TRUE(QFile::exists(work.filePath(QStringLiteral("ready"))));
+  ASSERT_TRUE(QFile::exists(Work.filePath(QStringLiteral("ready"))));
   const QByteArray old = ReadAll(dataFile);
   ASSERT_TRUE(WholeDataFileLeft(old).has_value()) << old.toStdString();
   if (readOnly) {
-    ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
+    ASSERT_TRUE(Disk.MakeReadOnly()) << std::strerror(errno);
   } else {
-    ASSERT_TRUE(FillFileSystem(disk.Path + QStringLiteral("/filler"), 0));
+    ASSERT_TRUE(FillFileSystem(Disk.Path + QStringLiteral("/filler"), 0));
   }
-  ASSERT_TRUE(WriteAll(work.filePath(QStringLiteral("go")), {}));
+  ASSERT_TRUE(WriteAll(Work.filePath(QStringLiteral("go")), {}));
   ASSERT_TRUE(child.Wait(30000));
   const QString output = child.Output();
   EXPECT_EQ(child.ExitStatus(), 3) << output.toStdString();
   EXPECT_EQ(child.OutputLines(QStringLiteral("message: ")),
             QStringList{QStringLiteral("message: Unable to write to %1").arg(dataFile)});
   EXPECT_EQ(ReadAll(dataFile), old);
-  EXPECT_EQ(TempFilesIn(disk.Path), QStringList());
+  EXPECT_EQ(TempFilesIn(Disk.Path), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ProgramCloseOnBrokenDisk, ::testing::Values(false, true),
