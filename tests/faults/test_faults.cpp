@@ -56,6 +56,23 @@ bool WaitForFirstSave(TChild &Child, const QString &Journal, int Ms) {
   return false;
 }
 
+// One round of a kill test: the child (a save driver or the program) starts and,
+// once its journal shows a first save, is killed after a random wait of up to
+// MaxDelayUs. Entries: the journal's entries then, never empty.
+void KillAfterFirstSave(const QStringList &Args, const QString &Journal, const QString &Output,
+                        std::mt19937 &Random, int MaxDelayUs, std::vector<int32_t> &Entries) {
+  {
+    TChild child(Args, Output);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(WaitForFirstSave(child, Journal, 20000)) << child.Output().toStdString();
+    QThread::usleep(unsigned(std::uniform_int_distribution<int>(0, MaxDelayUs)(Random)));
+    ASSERT_TRUE(child.Running()) << "the child ended by itself: " << child.Output().toStdString();
+    child.Kill();
+  }
+  Entries = JournalEntries(Journal);
+  ASSERT_FALSE(Entries.empty());
+}
+
 // Rounds per kind, and the longest wait between the first save and the kill.
 constexpr int KillRounds = 20;
 constexpr int MaxKillDelayUs = 20000;
@@ -74,24 +91,16 @@ TEST_P(KillDuringSaves, FileIsOldOrNewAndNoTemporaryFileStays) {
   ASSERT_TRUE(WriteAll(target, previous));
 
   std::mt19937 random(Seed() + uint32_t(kind));
-  std::uniform_int_distribution<int> delay(0, MaxKillDelayUs);
   int keptOld = 0, tookNew = 0, savesDone = 0, wholeTemps = 0;
   QMap<QString, QByteArray> leftovers;
   for (int round = 0; round < KillRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const int32_t first = (round + 1) * 100000;
     const QString journal = work.filePath(QStringLiteral("journal%1").arg(round));
-    {
-      TChild child(DriverArgs(kind, folder.path(), first, 99999, journal),
-                   work.filePath(QStringLiteral("out")));
-      ASSERT_TRUE(child.Started());
-      ASSERT_TRUE(WaitForFirstSave(child, journal, 20000)) << child.Output().toStdString();
-      QThread::usleep(unsigned(delay(random)));
-      ASSERT_TRUE(child.Running()) << "the driver ended by itself: " << child.Output().toStdString();
-      child.Kill();
-    }
-    const std::vector<int32_t> saves = JournalEntries(journal);
-    ASSERT_FALSE(saves.empty());
+    std::vector<int32_t> saves;
+    ASSERT_NO_FATAL_FAILURE(KillAfterFirstSave(DriverArgs(kind, folder.path(), first, 99999, journal),
+                                               journal, work.filePath(QStringLiteral("out")), random,
+                                               MaxKillDelayUs, saves));
     const int32_t last = saves.back();
     savesDone += last - first;
     const QByteArray now = ReadAll(target);
@@ -147,24 +156,16 @@ TEST(KillDuringSessionSaves, FileHoldsTheSavedSpinsInOrder) {
   const QString history = SaveTarget(TSaveKind::Session, folder.path());
   ASSERT_TRUE(QDir().mkpath(history));
   std::mt19937 random(Seed() + 7);
-  std::uniform_int_distribution<int> delay(0, MaxKillDelayUs);
   QMap<QString, QByteArray> files;  // the files of earlier rounds, as they were checked
   int spins = 0, cut = 0;
   for (int round = 0; round < KillRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const int32_t first = (round + 1) * 100000;
     const QString journal = work.filePath(QStringLiteral("journal%1").arg(round));
-    {
-      TChild child(DriverArgs(TSaveKind::Session, folder.path(), first, 99999, journal),
-                   work.filePath(QStringLiteral("out")));
-      ASSERT_TRUE(child.Started());
-      ASSERT_TRUE(WaitForFirstSave(child, journal, 20000)) << child.Output().toStdString();
-      QThread::usleep(unsigned(delay(random)));
-      ASSERT_TRUE(child.Running()) << "the driver ended by itself: " << child.Output().toStdString();
-      child.Kill();
-    }
-    const std::vector<int32_t> saves = JournalEntries(journal);
-    ASSERT_FALSE(saves.empty());
+    std::vector<int32_t> saves;
+    ASSERT_NO_FATAL_FAILURE(
+        KillAfterFirstSave(DriverArgs(TSaveKind::Session, folder.path(), first, 99999, journal), journal,
+                           work.filePath(QStringLiteral("out")), random, MaxKillDelayUs, saves));
     const int32_t last = saves.back();
     QStringList added;
     for (const QString &name :
@@ -357,21 +358,14 @@ TEST(KillTheProgram, DataFileIsOldOrNew) {
   const QString dataFile = folder.filePath(QStringLiteral("rv.dat"));
   ASSERT_TRUE(WriteAll(dataFile, ProgramDataFile));
   std::mt19937 random(Seed() + 11);
-  std::uniform_int_distribution<int> delay(0, MaxProgramKillDelayUs);
   int previousLeft = 10, runsDone = 0, wholeTemps = 0;
   for (int round = 0; round < ProgramKillRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const QString journal = work.filePath(QStringLiteral("journal%1").arg(round));
-    {
-      TChild child(ProgramArgs(folder.path(), 1000, journal), work.filePath(QStringLiteral("out")));
-      ASSERT_TRUE(child.Started());
-      ASSERT_TRUE(WaitForFirstSave(child, journal, 20000)) << child.Output().toStdString();
-      QThread::usleep(unsigned(delay(random)));
-      ASSERT_TRUE(child.Running()) << "the program ended by itself: " << child.Output().toStdString();
-      child.Kill();
-    }
-    const std::vector<int32_t> runs = JournalEntries(journal);
-    ASSERT_FALSE(runs.empty());
+    std::vector<int32_t> runs;
+    ASSERT_NO_FATAL_FAILURE(KillAfterFirstSave(ProgramArgs(folder.path(), 1000, journal), journal,
+                                               work.filePath(QStringLiteral("out")), random,
+                                               MaxProgramKillDelayUs, runs));
     runsDone += runs.back();
     const QByteArray now = ReadAll(dataFile);
     const std::optional<int> left = WholeDataFileLeft(now);
