@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -99,7 +101,7 @@ struct TSources {
 
   // The project header that a quoted include of File names, or empty when it is none.
   std::string HeaderOf(const std::string &File, const std::string &Name) const {
-    const std::string beside = (fs::path(File).parent_path() / Name).lexically_normal().string();
+    std::string beside = (fs::path(File).parent_path() / Name).lexically_normal().string();
     if (Layer.count(beside)) return beside;
     const auto it = ByName.find(fs::path(Name).filename().string());
     return it == ByName.end() ? std::string() : it->second;
@@ -136,6 +138,18 @@ std::vector<TInclude> IncludesOf(const std::string &File) {
 
 std::string Relative(const std::string &File) {
   return fs::path(File).lexically_relative(ROVANTA_SOURCE_DIR).string();
+}
+
+// The parts one after the other.
+std::string Cat(std::initializer_list<std::string_view> Parts) {
+  std::string out;
+  for (const std::string_view part : Parts) out += part;
+  return out;
+}
+
+// One finding: the file, the line and the include as written, and why.
+std::string Finding(const std::string &File, const TInclude &Inc, std::string_view Why) {
+  return Cat({Relative(File), ":", std::to_string(Inc.Line), ": ", Inc.Text, "  (", Why, ")"});
 }
 
 // Reports every finding, one line each, and fails when there is any.
@@ -179,8 +193,7 @@ TEST(Layers, ContractAndLogicIncludeOnlyQtCore) {
       if (!inc.Angle) continue;
       const std::string module = Sources().QtModuleOf(inc.Name);
       if (module.empty() || module == "QtCore") continue;
-      findings.push_back(Relative(file) + ":" + std::to_string(inc.Line) + ": " + inc.Text + "  (" + module +
-                         ", in a " + LayerName(layer) + " file)");
+      findings.push_back(Finding(file, inc, Cat({module, ", in a ", LayerName(layer), " file"})));
     }
   }
   Report(findings, "Includes beyond Qt Core in the contract or the logic libraries");
@@ -196,8 +209,8 @@ TEST(Layers, IncludesGoOnlyDownTheLayers) {
       if (header.empty()) continue;
       const TLayer target = Sources().Layer.at(header);
       if (MayInclude(layer, target)) continue;
-      findings.push_back(Relative(file) + ":" + std::to_string(inc.Line) + ": " + inc.Text + "  (a " +
-                         LayerName(layer) + " file includes a " + LayerName(target) + " header)");
+      findings.push_back(Finding(
+          file, inc, Cat({"a ", LayerName(layer), " file includes a ", LayerName(target), " header"})));
     }
   }
   Report(findings, "Includes against the layers");
@@ -222,15 +235,14 @@ TEST(Layers, LogicLibrariesIncludeOnlyThoseBelowThem) {
       if (to == from) continue;
       std::string why;
       if (rank(to) > rank(from))
-        why = to + " stands above " + from;
+        why = Cat({to, " stands above ", from});
       else if (rank(to) == rank(from))
-        why = to + " stands beside " + from;
+        why = Cat({to, " stands beside ", from});
       else if (!Sources().Links.count({from, to}))
-        why = from + " does not link " + to;
+        why = Cat({from, " does not link ", to});
       else
         continue;
-      findings.push_back(Relative(file) + ":" + std::to_string(inc.Line) + ": " + inc.Text + "  (a " + from +
-                         " file includes a " + to + " header; " + why + ")");
+      findings.push_back(Finding(file, inc, Cat({"a ", from, " file includes a ", to, " header; ", why})));
     }
   }
   Report(findings, "Includes against the order of the logic libraries");
@@ -241,6 +253,6 @@ TEST(Layers, LogicLibrariesLinkOnlyThoseBelowThem) {
   std::vector<std::string> findings;
   for (const auto &[from, to] : Sources().Links)
     if (Sources().Rank.at(to) >= Sources().Rank.at(from))
-      findings.push_back(from + " links " + to + ", which does not stand below it");
+      findings.push_back(Cat({from, " links ", to, ", which does not stand below it"}));
   Report(findings, "Links against the order of the logic libraries");
 }
