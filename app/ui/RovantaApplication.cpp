@@ -1,11 +1,14 @@
 #include "RovantaApplication.h"
 
+#include "DialogStacking.h"
 #include "ExceptionDisplay.h"
 #include "ProgramFolder.h"
 
 QString ProgramHelpFile() { return ProgramFolder() + QStringLiteral("RV3.chm"); }
 
-TRovantaApplication::TRovantaApplication(int &Argc, char **Argv) : QApplication(Argc, Argv) {}
+TRovantaApplication::TRovantaApplication(int &Argc, char **Argv) : QApplication(Argc, Argv) {
+  installEventFilter(new TDialogStacking(this));
+}
 
 TRovantaApplication::~TRovantaApplication() = default;
 

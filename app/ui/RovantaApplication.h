@@ -5,7 +5,8 @@
 //   (ExceptionDisplay.h) instead of letting it end the program;
 // - keeps the help file path, read anew at every help request;
 // - routes help requests (HelpCommand) to the one installed help handler; Qt
-//   raises no help requests of its own, so only the program's code asks.
+//   raises no help requests of its own, so only the program's code asks;
+// - shows every dialog above the window that stays on top (DialogStacking.h).
 
 #include <QApplication>
 #include <QString>
