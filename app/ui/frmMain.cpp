@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <stdexcept>
 #include <utility>
 
@@ -406,10 +407,30 @@ void TfrmMain::SetState(TState st) {
   }
 }
 
+namespace {
+
+// The window system's hints of a hidden window tell the window manager in which
+// state to show it. Qt writes them when it changes the window's state, not when
+// the window manager does: a window minimized by the program and restored by the
+// user through the window manager still asks to start minimized, and shown again
+// it would come back minimized. Passing the hidden window through another state
+// and back writes them anew; the window manager does not act on a hidden window,
+// so nothing shows meanwhile.
+void RenewShowState(QWidget &Window) {
+  QWindow *handle = Window.windowHandle();
+  if (!handle || Window.isVisible()) return;
+  const Qt::WindowStates state = Window.windowState() & ~Qt::WindowActive;
+  handle->setWindowStates(state ^ Qt::WindowMaximized);
+  handle->setWindowStates(state);
+}
+
+}  // namespace
+
 void TfrmMain::ShowMainForm() {
   Qt::WindowStates state = windowState() & ~Qt::WindowMinimized;
   if (FMaximizedBeforeMinimized) state |= Qt::WindowMaximized;
   setWindowState(state);
+  RenewShowState(*this);
   show();
   raise();
   activateWindow();

@@ -6,7 +6,10 @@
 # picker's table must fit) and the place saved in rv.dat (a saved and restored
 # place must give the same window: the values may not move between rounds).
 # A last play is played out on the wheel: its table, disabled then, must turn
-# grey. Last, the main window's place must survive a restart.
+# grey. Then play is stopped in each way a user stops it, also after bringing
+# the main window back during play: a box of the main window must show above the
+# play window, and the main window must come back after every stop. Last, the
+# main window's place must survive a restart.
 #
 # Usage: play_window.sh PROGRAM SCREENSHOT_FOLDER
 # Exits 77 (skipped) with the reason when no X server or window manager can be
@@ -291,6 +294,84 @@ question=$(await_window '^Save spins to a file\?$') || fail "no question about t
 xdotool windowactivate --sync "$question" 2>/dev/null
 xdotool key --clearmodifiers Escape
 wait_for 150 gone '^Rovanta Play$' || fail "the play window stays after the last play"
+
+# --- While the play window is on screen, the main window as a user brings it back
+# through the window manager (its window list, Alt+Tab): an activation request.
+# A box the main window opens must show above the play window, which stays on
+# top; and however play stops, the main window must come back shown, in its
+# normal state and active.
+main=$(await_window '^Rovanta \(version') || fail "the main window did not appear after the last play"
+# Bottom-to-top place of a window among the window manager's windows.
+stack_place() {
+  local place=0 w
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do
+    place=$((place + 1))
+    [ $((w)) -eq $(($1)) ] && echo "$place" && return 0
+  done
+  return 1
+}
+active_window() { echo $(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'))); }
+main_state() {
+  echo "$(xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'), $(xprop -id "$1" _NET_WM_STATE | sed 's/.*= *//'), active $(active_window) (main $1)"
+}
+is_iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
+# Mapped in its normal state, not hidden, and the active window.
+main_back() {
+  xprop -id "$1" WM_STATE | grep -q 'window state: Normal' &&
+    ! xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && [ "$(active_window)" = "$1" ]
+}
+# Yes to the question that stopping play asks.
+answer_yes() {
+  local confirm
+  confirm=$(await_window '^Confirmation$') || fail "$1: no question on stopping play"
+  xdotool windowactivate --sync "$confirm" 2>/dev/null
+  xdotool key --clearmodifiers Return
+}
+# Where the main window stands while it is shown (it moves while the window
+# manager restores it).
+read -r mx my _ _ <<<"$(frame_bounds "$main")"
+stops=("close the play window" "bring back the main window, close the play window"
+  "bring back the main window, close it (warning), Stop Play")
+for how in "${stops[@]}"; do
+  click_in "$main" $((4 + 37)) -17
+  play=$(await_window '^Rovanta Play$') || fail "$how: the play window did not appear"
+  wait_for 150 width_at_least "$play" "$expected_width" || fail "$how: no forecast"
+  wait_for 50 is_iconic "$main" || fail "$how: the main window is not minimized during play ($(main_state "$main"))"
+  if [[ $how == bring* ]]; then
+    xdotool windowactivate "$main" 2>/dev/null
+    wait_for 50 main_back "$main" || fail "$how: the main window does not come back during play ($(main_state "$main"))"
+  fi
+  if [[ $how == *warning* ]]; then
+    # The play window over the middle of the main window, where the warning
+    # opens; the "Stop Play" button stays uncovered.
+    xdotool windowmove "$play" $((mx + 120)) $((my - 40))
+    sleep 0.5
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+    warning=$(await_window '^Warning$') || fail "$how: no warning on closing the main window"
+    sleep 0.5
+    shoot warning_above_play
+    warning_place=$(stack_place "$warning") && play_place=$(stack_place "$play") ||
+      fail "$how: the warning or the play window is not among the window manager's windows"
+    echo "$how: stacking place of the warning $warning_place, of the play window $play_place (bottom up)"
+    [ "$warning_place" -gt "$play_place" ] || fail "$how: the warning opens under the play window"
+    xdotool windowactivate --sync "$warning" 2>/dev/null
+    xdotool key --clearmodifiers Return
+    wait_for 150 gone '^Warning$' || fail "$how: the warning stays after OK"
+    click_in "$main" $((4 + 37)) -17
+  else
+    xdotool windowactivate --sync "$play" 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+  fi
+  answer_yes "$how"
+  wait_for 150 gone '^Rovanta Play$' || fail "$how: the play window stays after Yes"
+  # The main window is hidden and shown again at the stop: its state once that
+  # has settled.
+  sleep 1
+  wait_for 50 main_back "$main" || fail "$how: the main window is not back after the stop ($(main_state "$main"))"
+  echo "$how: the main window after the stop: $(main_state "$main")"
+done
+shoot main_back
 
 # The main window's place takes the same round trip across a restart.
 close_program
