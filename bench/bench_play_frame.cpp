@@ -29,6 +29,7 @@
 #include "ProgramFolder.h"
 #include "TableFinderRules.h"
 #include "UiYield.h"
+#include "WindowControls.h"
 #include "frameHistoryPicker.h"
 #include "frameTableFinder.h"
 #include "frmTableFinder.h"
@@ -53,7 +54,8 @@ class TPlayBench {
   explicit TPlayBench(double &EngineSeconds) : FEngineSeconds(EngineSeconds) { Start(); }
   ~TPlayBench() { Close(); }
 
-  TframeTableFinder &Frame() { return *FForm->frameTableFinder1; }
+  TframeTableFinder &Frame() { return *Control<TframeTableFinder>(FForm, "frameTableFinder1"); }
+  TframeHistoryPicker &Picker() { return *Control<TframeHistoryPicker>(Frame(), "frameHistoryPicker1"); }
   TfrmTableFinder &Form() { return *FForm; }
 
   // A new window and search once the play is over.
@@ -68,7 +70,7 @@ class TPlayBench {
     FForm->resize(420, 640);
     Frame().SetVisualSettings(TVisualSettings{});
     Frame().Run(TPlaySettings{});
-    TframeHistoryPicker *picker = Frame().frameHistoryPicker1;
+    TframeHistoryPicker *picker = &Picker();
     const TOnNewSpin inner = picker->OnNewSpin;
     picker->OnNewSpin = [this, inner](uint8_t N) {
       const TClock::time_point start = TClock::now();
@@ -79,7 +81,7 @@ class TPlayBench {
   }
   void Close() {
     if (!FForm) return;
-    Frame().ZelkorCalc()->SetIsRunning(false);
+    FForm->StopEngine();
     // The spins added are not saved.
     const TPlayBoxSinkOverride no([](const TPlayBoxRequest &) { return false; });
     delete FForm.data();
@@ -109,12 +111,12 @@ void PlaySpin_Defaults(benchmark::State &State) {
       }
       const double engineBefore = engineSeconds;
       const TClock::time_point start = TClock::now();
-      play.Frame().frameHistoryPicker1->AddSpin(uint8_t(spin));
+      play.Picker().AddSpin(uint8_t(spin));
       QCoreApplication::processEvents();  // the grid and the list take their changes
       // What a spin changes, painted now rather than whenever the window system
       // asks: the grid and the list.
-      play.Frame().sgForecast->viewport()->repaint();
-      play.Frame().frameHistoryPicker1->lstHistory()->viewport()->repaint();
+      Control<TForecastGrid>(play.Frame(), "sgForecast")->viewport()->repaint();
+      play.Picker().lstHistory()->viewport()->repaint();
       totalSeconds += std::chrono::duration<double>(TClock::now() - start).count();
       benchmark::DoNotOptimize(engineSeconds - engineBefore);
       spin = (spin + 13) % 37;
@@ -144,7 +146,7 @@ void PlayFirstForecast_Defaults(benchmark::State &State) {
     QPointer<TfrmTableFinder> form = new TfrmTableFinder(&host);
     form->resize(420, 640);
     form->show();
-    TframeTableFinder &frame = *form->frameTableFinder1;
+    TframeTableFinder &frame = *Control<TframeTableFinder>(form, "frameTableFinder1");
     frame.SetVisualSettings(TVisualSettings{});
     frame.ZelkorCalc()->SetHistorySource([](int32_t Count, const QString &, THistory &Spins) {
       const int32_t n = std::min<int32_t>(Count, int32_t(std::size(RecentSpins)));

@@ -24,7 +24,7 @@ constexpr int ScrollButtonHeight = 20;
 }  // namespace
 
 TframeHistoryPicker::TframeHistoryPicker(QWidget *Parent) : QFrame(Parent) {
-  setObjectName(QStringLiteral("frameHistoryPicker"));
+  setObjectName(QStringLiteral("frameHistoryPicker1"));
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
 
@@ -134,3 +134,13 @@ void TframeHistoryPicker::AddHistoryLine(const QString &Html) { lstHist->AddLine
 void TframeHistoryPicker::ClearHistoryList() { lstHist->Clear(); }
 
 void TframeHistoryPicker::DisableRouletteTable() { frameRTable1->setEnabled(false); }
+
+QSize TframeHistoryPicker::ShowRouletteTable(int32_t DirectionIndex, int32_t CellWidth, int32_t CellHeight,
+                                             int32_t CellMargins) {
+  frameRTable1->setEnabled(true);
+  frameRTable1->SetDirection(DirectionFromIndex(DirectionIndex, frameRTable1->Direction()));
+  frameRTable1->SetCellWidth(CellWidth);
+  frameRTable1->SetCellHeight(CellHeight);
+  frameRTable1->SetCellMargins(CellMargins);
+  return {frameRTable1->RectWidth(), frameRTable1->RectHeight()};
+}

@@ -52,9 +52,18 @@ class TframeHistoryPicker : public QFrame {
   void bsSkinButton1Click();
   void NumberSelect(int32_t N);
 
+  // The roulette table enabled and laid out again: the direction by its index
+  // (an unknown index keeps the direction), then the cells. The table's size.
+  QSize ShowRouletteTable(int32_t DirectionIndex, int32_t CellWidth, int32_t CellHeight, int32_t CellMargins);
+
   // Called once per recorded spin with its value.
   TOnNewSpin OnNewSpin;
 
+  // Height of the top panel and width of the list panel, in pixels.
+  static constexpr int TopHeight = 30;
+  static constexpr int LeftWidth = 95;
+
+ private:
   // --- Controls.
   QFrame *bsSkinPanel1;
   QWidget *panTop;
@@ -66,11 +75,6 @@ class TframeHistoryPicker : public QFrame {
   QSplitter *bsSkinSplitter1;
   TlstHist *lstHist;
 
-  // Height of the top panel and width of the list panel, in pixels.
-  static constexpr int TopHeight = 30;
-  static constexpr int LeftWidth = 95;
-
- private:
   TNumber *FSelNumber;
   int32_t FLastSpin = 0;
 };

@@ -16,7 +16,6 @@
 #include "TableFinderRules.h"
 #include "WindowPlacement.h"
 #include "frameHistoryPicker.h"
-#include "frameRTable.h"
 #include "lstHist.h"
 
 TframeTableFinder::TframeTableFinder(QWidget *Parent)
@@ -239,18 +238,14 @@ void TframeTableFinder::HideHPpanel() { bsSkinPanel1->hide(); }
 
 void TframeTableFinder::ShowHPpanel() {
   bsSkinPanel1->show();
-  TframeRTable *table = frameHistoryPicker1->frameRTable1;
-  table->setEnabled(true);
-  table->SetDirection(DirectionFromIndex(FVisualSettings.HPDirection, table->Direction()));
-  table->SetCellWidth(FVisualSettings.HPCellWidth);
-  table->SetCellHeight(FVisualSettings.HPCellHeight);
-  table->SetCellMargins(FVisualSettings.HPCellMargins);
+  const QSize table =
+      frameHistoryPicker1->ShowRouletteTable(FVisualSettings.HPDirection, FVisualSettings.HPCellWidth,
+                                             FVisualSettings.HPCellHeight, FVisualSettings.HPCellMargins);
   QWidget *form = window();
-  const THPpanelSizes sizes =
-      HPpanelSizes(table->RectWidth(), table->RectHeight(), PanelHeight(), form->width());
+  const THPpanelSizes sizes = HPpanelSizes(table.width(), table.height(), PanelHeight(), form->width());
   // The window never shrinks here (sizes.WindowWidth); the width the table needs
   // holds also against a restored place that is still waiting for the frame.
-  WidenWindow(*form, table->RectWidth() + WindowExtraWidth);
+  WidenWindow(*form, table.width() + WindowExtraWidth);
   SetPanelHeight(sizes.PanelHeight);
 }
 

@@ -98,6 +98,13 @@ class TframeTableFinder : public QFrame, public IHistoryPickerView {
   // the table's height + 55 and the window to its width + 102 (never shrinking).
   void ShowHPpanel() override;
 
+  // The picker panel's height before it is first sized for its table.
+  static constexpr int InitialPanelHeight = 100;
+
+ protected:
+  void resizeEvent(QResizeEvent *Event) override;
+
+ private:
   // --- Controls.
   QSplitter *splitBott;
   TForecastGrid *sgForecast;
@@ -112,13 +119,6 @@ class TframeTableFinder : public QFrame, public IHistoryPickerView {
   QAction *mCopySpins;
   QAction *mPasteSpins;
 
-  // The picker panel's height before it is first sized for its table.
-  static constexpr int InitialPanelHeight = 100;
-
- protected:
-  void resizeEvent(QResizeEvent *Event) override;
-
- private:
   // Nothing new reaches the engine once a stop is under way or Destroy has begun.
   bool EngineClosed() const { return FStop.IsStopping() || FDestroying; }
   int32_t PanelHeight() const;

@@ -44,6 +44,21 @@ void TfrmTableFinder::FormCloseQuery(bool &CanClose) {
   frameTableFinder1->PlayStop().CloseQuery(FHost, CanClose);
 }
 
+void TfrmTableFinder::SetVisualSettings(const TVisualSettings &Value) {
+  frameTableFinder1->SetVisualSettings(Value);
+}
+
+void TfrmTableFinder::Run(const TPlaySettings &PlaySettings) { frameTableFinder1->Run(PlaySettings); }
+
+bool TfrmTableFinder::IsRunning() const {
+  const TZelkorCalc *engine = frameTableFinder1->ZelkorCalc();
+  return engine && engine->IsRunning();
+}
+
+void TfrmTableFinder::StopEngine() {
+  if (TZelkorCalc *engine = frameTableFinder1->ZelkorCalc()) engine->SetIsRunning(false);
+}
+
 bool TfrmTableFinder::IsStopping() const { return frameTableFinder1->PlayStop().IsStopping(); }
 
 void TfrmTableFinder::ReleaseWhenIdle(std::function<void()> Done) {

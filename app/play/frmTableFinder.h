@@ -12,6 +12,8 @@
 
 class ITableFinderHost;
 class TframeTableFinder;
+struct TPlaySettings;
+struct TVisualSettings;
 
 class TfrmTableFinder : public QWidget {
   Q_OBJECT
@@ -31,11 +33,21 @@ class TfrmTableFinder : public QWidget {
   // second call while stopping does nothing.
   void ReleaseWhenIdle(std::function<void()> Done);
 
-  TframeTableFinder *frameTableFinder1;
+  // --- What the owner does with play.
+  // The display settings, before Run.
+  void SetVisualSettings(const TVisualSettings &Value);
+  // Starts play; returns when the first search has ended. The window may be
+  // released before it returns: callers hold a QPointer.
+  void Run(const TPlaySettings &PlaySettings);
+  // The engine runs: from the first search until the play is over or stopped.
+  bool IsRunning() const;
+  // Clears the engine's running flag: its loops end at their next check.
+  void StopEngine();
 
  protected:
   void closeEvent(QCloseEvent *Event) override;
 
  private:
   ITableFinderHost *FHost;
+  TframeTableFinder *frameTableFinder1;
 };

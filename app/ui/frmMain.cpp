@@ -29,7 +29,6 @@
 #include "Strings.h"
 #include "VersionInfo.h"
 #include "WindowPlacement.h"
-#include "frameTableFinder.h"
 #include "frmAbout.h"
 #include "frmHistoryPreview.h"
 #include "frmMainPages.h"
@@ -101,7 +100,7 @@ TfrmMain::~TfrmMain() {
   // A play window left over (the program never closes this window during play)
   // must not outlive its host.
   if (TfrmTableFinder *form = PlayWindow()) {
-    if (TZelkorCalc *engine = form->frameTableFinder1->ZelkorCalc()) engine->SetIsRunning(false);
+    form->StopEngine();
     delete form;
   }
   FreeBetSystem();

@@ -7,7 +7,6 @@
 #include "ExceptionDisplay.h"
 #include "PlayMessageBox.h"
 #include "Strings.h"
-#include "frameTableFinder.h"
 #include "frmMain.h"
 #include "frmTableFinder.h"
 
@@ -37,23 +36,21 @@ void TfrmMain::StartPlayMode() {
   setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
   // The window may be released inside Run (a stop from one of its yields).
   const QPointer<TfrmTableFinder> guard = form;
-  form->frameTableFinder1->SetVisualSettings(GetVisualSettings());
-  if (guard) guard->frameTableFinder1->Run(GetPlaySettings());
+  form->SetVisualSettings(GetVisualSettings());
+  if (guard) guard->Run(GetPlaySettings());
 }
 
 void TfrmMain::StopPlayMode() {
   const QPointer<TfrmTableFinder> form = PlayWindow();
   // A stop under way, or its question open: this request adds nothing.
   if (!form || form->IsStopping() || FAskingStopPlay) return;
-  TZelkorCalc *engine = form->frameTableFinder1->ZelkorCalc();
-  if (engine && engine->IsRunning()) {
+  if (form->IsRunning()) {
     FAskingStopPlay = true;
     const bool yes = MessageBoxYesNo(form, untStrings::rsStopPlayQuestion, untStrings::rsConfirmation);
     FAskingStopPlay = false;
     if (!yes || !form || form->IsStopping()) return;
-    engine = form->frameTableFinder1->ZelkorCalc();
   }
-  if (engine) engine->SetIsRunning(false);
+  form->StopEngine();
   // The place is saved unless the window is minimized (the store checks). A data
   // file that cannot be written must not keep play from stopping.
   if (FProjFile) GuardedCall([this] { FProjFile->PlayModeWndStateSave(); });

@@ -23,9 +23,19 @@
 #include "SettingsFixtures.h"
 #include "Strings.h"
 #include "UiYield.h"
+#include "WindowControls.h"
 #include "ZelkorCalc.h"
 #include "frameTableFinder.h"
 #include "frmTableFinder.h"
+
+// The play window's frame and the frame's picker, by name.
+template <class TWindow>
+TframeTableFinder &FrameOf(const TWindow &Form) {
+  return *Control<TframeTableFinder>(Form, "frameTableFinder1");
+}
+inline TframeHistoryPicker &PickerOf(const TframeTableFinder &Frame) {
+  return *Control<TframeHistoryPicker>(Frame, "frameHistoryPicker1");
+}
 
 // Every yield lets the event loop run, as the program's does at its pace, and
 // runs the action planned for it (numbered from 1).
@@ -87,9 +97,9 @@ class TStandInHost : public ITableFinderHost {
                              const QSize &Size = QSize(420, 640)) {
     Form = new TfrmTableFinder(this);
     Form->resize(Size);
-    Form->frameTableFinder1->SetVisualSettings(Visual);
+    Form->SetVisualSettings(Visual);
     const QPointer<TfrmTableFinder> form = Form;
-    form->frameTableFinder1->Run(Play);
+    form->Run(Play);
     return form;
   }
 
@@ -97,13 +107,13 @@ class TStandInHost : public ITableFinderHost {
 
   void StopPlay() override {
     if (!Form || Form->IsStopping() || FAsking) return;
-    if (Form->frameTableFinder1->ZelkorCalc()->IsRunning()) {
+    if (Form->IsRunning()) {
       FAsking = true;
       const bool yes = MessageBoxYesNo(Form, untStrings::rsStopPlayQuestion, untStrings::rsConfirmation);
       FAsking = false;
       if (!yes || !Form || Form->IsStopping()) return;
     }
-    Form->frameTableFinder1->ZelkorCalc()->SetIsRunning(false);
+    Form->StopEngine();
     const QPointer<TfrmTableFinder> form = Form;
     Form->ReleaseWhenIdle([this, form] {
       ++Released;
@@ -127,7 +137,7 @@ class TableFinderTest : public ::testing::Test {
   }
   ~TableFinderTest() override {
     if (FHost.Form) {
-      FHost.Form->frameTableFinder1->ZelkorCalc()->SetIsRunning(false);
+      FHost.Form->StopEngine();
       FBoxes.SaveAnswer = false;
       delete FHost.Form.data();
     }

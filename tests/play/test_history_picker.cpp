@@ -5,6 +5,7 @@
 
 #include "Number.h"
 #include "PlayTestSupport.h"
+#include "WindowControls.h"
 #include "frameHistoryPicker.h"
 #include "frameRTable.h"
 #include "lstHist.h"
@@ -21,10 +22,13 @@ QString Recorded(int Running, const char *Color, int N) {
 }
 
 void Pick(TframeHistoryPicker &Picker, int32_t N) {
-  QTest::mouseClick(Picker.frameRTable1->Number(N), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(Control<TframeRTable>(Picker, "frameRTable1")->Number(N), Qt::LeftButton, {},
+                    QPoint(5, 5));
 }
 
-void PressAdd(TframeHistoryPicker &Picker) { QTest::mouseClick(Picker.btnAddHist, Qt::LeftButton); }
+void PressAdd(TframeHistoryPicker &Picker) {
+  QTest::mouseClick(Control<QPushButton>(Picker, "btnAddHist"), Qt::LeftButton);
+}
 
 std::vector<int> SelectedLines(const TlstHist &List) {
   std::vector<int> rows;
@@ -157,8 +161,8 @@ TEST_F(HistoryPickerTest, SelectionMovesWithItsLines) {
 
 TEST_F(HistoryPickerTest, ScrollButtons) {
   // An empty list: nothing to select.
-  QTest::mouseClick(FPicker.btnScrollUp, Qt::LeftButton);
-  QTest::mouseClick(FPicker.bsSkinButton1, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(FPicker, "btnScrollUp"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(FPicker, "bsSkinButton1"), Qt::LeftButton);
   EXPECT_EQ(List().ItemIndex(), -1);
   EXPECT_TRUE(SelectedLines(List()).empty());
 
@@ -167,9 +171,14 @@ TEST_F(HistoryPickerTest, ScrollButtons) {
     QPushButton *Button;
     int Line;
   };
-  const TStep steps[] = {{FPicker.bsSkinButton1, 0}, {FPicker.btnScrollUp, 0},   {FPicker.bsSkinButton1, 1},
-                         {FPicker.bsSkinButton1, 2}, {FPicker.bsSkinButton1, 3}, {FPicker.bsSkinButton1, 4},
-                         {FPicker.bsSkinButton1, 4}, {FPicker.btnScrollUp, 3}};
+  const TStep steps[] = {{Control<QPushButton>(FPicker, "bsSkinButton1"), 0},
+                         {Control<QPushButton>(FPicker, "btnScrollUp"), 0},
+                         {Control<QPushButton>(FPicker, "bsSkinButton1"), 1},
+                         {Control<QPushButton>(FPicker, "bsSkinButton1"), 2},
+                         {Control<QPushButton>(FPicker, "bsSkinButton1"), 3},
+                         {Control<QPushButton>(FPicker, "bsSkinButton1"), 4},
+                         {Control<QPushButton>(FPicker, "bsSkinButton1"), 4},
+                         {Control<QPushButton>(FPicker, "btnScrollUp"), 3}};
   for (const TStep &s : steps) {
     QTest::mouseClick(s.Button, Qt::LeftButton);
     EXPECT_EQ(List().ItemIndex(), s.Line);
@@ -178,7 +187,8 @@ TEST_F(HistoryPickerTest, ScrollButtons) {
 
   // After a selection of several lines made with the mouse, either button leaves
   // exactly one.
-  for (QPushButton *button : {FPicker.btnScrollUp, FPicker.bsSkinButton1}) {
+  for (QPushButton *button :
+       {Control<QPushButton>(FPicker, "btnScrollUp"), Control<QPushButton>(FPicker, "bsSkinButton1")}) {
     const QRect first = List().visualRect(List().model()->index(0, 0));
     const QRect third = List().visualRect(List().model()->index(2, 0));
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, first.center());
@@ -232,22 +242,22 @@ TEST_F(HistoryPickerTest, ServesTheEnginesPlayView) {
   EXPECT_EQ(List().Count(), 0);
 
   FPicker.DisableRouletteTable();
-  EXPECT_FALSE(FPicker.frameRTable1->isEnabled());
+  EXPECT_FALSE(Control<TframeRTable>(FPicker, "frameRTable1")->isEnabled());
   Pick(FPicker, 4);
   EXPECT_EQ(FPicker.SelNumber()->N(), -1);
 }
 
 TEST_F(HistoryPickerTest, LayoutLeavesTheTableItsRoom) {
-  const QRect add = FPicker.btnAddHist->geometry();
-  EXPECT_EQ(FPicker.panTop->height(), TframeHistoryPicker::TopHeight);
-  EXPECT_EQ(FPicker.SelNumber()->parentWidget(), FPicker.panTop);
+  const QRect add = Control<QPushButton>(FPicker, "btnAddHist")->geometry();
+  EXPECT_EQ(Control<QWidget>(FPicker, "panTop")->height(), TframeHistoryPicker::TopHeight);
+  EXPECT_EQ(FPicker.SelNumber()->parentWidget(), Control<QWidget>(FPicker, "panTop"));
   EXPECT_EQ(FPicker.SelNumber()->pos(), QPoint(add.x() + add.width() + 10, 2));
   EXPECT_EQ(FPicker.SelNumber()->size(), QSize(20, 20));
   EXPECT_EQ(FPicker.SelNumber()->FontHeight(), 16);
-  EXPECT_EQ(FPicker.pnlLeft->width(), TframeHistoryPicker::LeftWidth);
+  EXPECT_EQ(Control<QWidget>(FPicker, "pnlLeft")->width(), TframeHistoryPicker::LeftWidth);
   const QRect list = FPicker.lstHistory()->geometry();
   EXPECT_EQ(list.left(), 3);
-  EXPECT_EQ(FPicker.pnlLeft->width() - list.right() - 1, 3);
+  EXPECT_EQ(Control<QWidget>(FPicker, "pnlLeft")->width() - list.right() - 1, 3);
   EXPECT_EQ(list.top(), 0);
 
   // The play window gives the picker 55 pixels of height and 102 of width more
@@ -257,7 +267,7 @@ TEST_F(HistoryPickerTest, LayoutLeavesTheTableItsRoom) {
   };
   for (const TCase &c :
        {TCase{0, 20, 20, 0}, TCase{3, 20, 20, 0}, TCase{1, 50, 50, 20}, TCase{2, 10, 10, 0}}) {
-    TframeRTable *table = FPicker.frameRTable1;
+    TframeRTable *table = Control<TframeRTable>(FPicker, "frameRTable1");
     table->SetDirection(DirectionFromIndex(c.Direction, table->Direction()));
     table->SetCellWidth(c.W);
     table->SetCellHeight(c.H);

@@ -28,19 +28,17 @@
 
 namespace {
 
-TframeTableFinder &FrameOf(TfrmTableFinder *Form) { return *Form->frameTableFinder1; }
-
 QString RecordedLine(int Running, int N) { return RecordedSpinLine(Running, N); }
 
 // Adds spins on the picker, one after the other, as the Add button does.
 void AddSpins(TframeTableFinder &Frame, const std::vector<uint8_t> &Spins) {
-  for (const uint8_t n : Spins) Frame.frameHistoryPicker1->AddSpin(n);
+  for (const uint8_t n : Spins) PickerOf(Frame).AddSpin(n);
 }
 
 // Adds spins until the forecast tables have no unplayed cell left.
 void PlayToTheEnd(TframeTableFinder &Frame) {
   for (int i = 0; i < 3000 && GridStateOf(Frame.GridModel()) != TGridState::Over; ++i)
-    Frame.frameHistoryPicker1->AddSpin(uint8_t((i * 7) % 37));
+    PickerOf(Frame).AddSpin(uint8_t((i * 7) % 37));
   ASSERT_EQ(GridStateOf(Frame.GridModel()), TGridState::Over);
 }
 
@@ -59,7 +57,7 @@ TEST_F(TableFinderTest, ANewFrameWaitsWithThreeTexts) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(form.parentWidget(), nullptr);
-  TframeTableFinder &frame = *form.frameTableFinder1;
+  TframeTableFinder &frame = FrameOf(form);
   const TForecastGridModel &grid = frame.GridModel();
   EXPECT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(grid.ColCount(), 1);
@@ -70,12 +68,12 @@ TEST_F(TableFinderTest, ANewFrameWaitsWithThreeTexts) {
                      "long time, depending on the settings</FONT></P>"));
   EXPECT_TRUE(
       grid.CellHtml(0, 2).contains(QStringLiteral("Waiting time 0 minutes, 0 arrays of tables generated")));
-  EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
-  EXPECT_FALSE(frame.bsSkinPanel1->isVisible());
+  EXPECT_EQ(grid.ColWidth(0), Control<TForecastGrid>(frame, "sgForecast")->width() - 5);
+  EXPECT_FALSE(Control<QFrame>(frame, "bsSkinPanel1")->isVisible());
   EXPECT_EQ(frame.ZelkorCalc()->Mode(), mcmPlay);
   EXPECT_EQ(frame.ZelkorCalc()->Visualizator(), &frame.Presenter());
   EXPECT_FALSE(frame.HistFile().IsOpen());
-  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_EQ(PickerOf(frame).lstHistory()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(TableFinderTest, MenusFollowTheGridAndTheBuffer) {
@@ -99,33 +97,33 @@ TEST_F(TableFinderTest, MenusFollowTheGridAndTheBuffer) {
   for (const TState &s : states) {
     SCOPED_TRACE(s.Name);
     s.Enter();
-    frame.mHideVTable->setEnabled(!s.TableMenu);
-    frame.mShowVTables->setEnabled(!s.TableMenu);
+    Control<QAction>(frame, "mHideVTable")->setEnabled(!s.TableMenu);
+    Control<QAction>(frame, "mShowVTables")->setEnabled(!s.TableMenu);
     frame.popupPopup();
-    EXPECT_EQ(frame.mHideVTable->isEnabled(), s.TableMenu);
-    EXPECT_EQ(frame.mShowVTables->isEnabled(), s.TableMenu);
+    EXPECT_EQ(Control<QAction>(frame, "mHideVTable")->isEnabled(), s.TableMenu);
+    EXPECT_EQ(Control<QAction>(frame, "mShowVTables")->isEnabled(), s.TableMenu);
   }
 
   // The save caption counts the buffer; the other items keep their state.
-  frame.mCopySpins->setEnabled(false);
+  Control<QAction>(frame, "mCopySpins")->setEnabled(false);
   frame.popupHistoryPopup();
-  EXPECT_EQ(frame.mSaveSpins->text(),
+  EXPECT_EQ(Control<QAction>(frame, "mSaveSpins")->text(),
             QStringLiteral("Save %1 unsaved spins to a file").arg(frame.ManualSpins().size()));
-  EXPECT_FALSE(frame.mCopySpins->isEnabled());
-  EXPECT_TRUE(frame.mRestartSearch->isEnabled());
+  EXPECT_FALSE(Control<QAction>(frame, "mCopySpins")->isEnabled());
+  EXPECT_TRUE(Control<QAction>(frame, "mRestartSearch")->isEnabled());
 }
 
 TEST_F(TableFinderTest, SaveCaptionForThreeAndForNone) {
   TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
   ASSERT_TRUE(form);
   TframeTableFinder &frame = FrameOf(form);
-  frame.mSaveSpins->setEnabled(false);
+  Control<QAction>(frame, "mSaveSpins")->setEnabled(false);
   frame.popupHistoryPopup();
-  EXPECT_EQ(frame.mSaveSpins->text(), QStringLiteral("Save 0 unsaved spins to a file"));
-  EXPECT_TRUE(frame.mSaveSpins->isEnabled());
+  EXPECT_EQ(Control<QAction>(frame, "mSaveSpins")->text(), QStringLiteral("Save 0 unsaved spins to a file"));
+  EXPECT_TRUE(Control<QAction>(frame, "mSaveSpins")->isEnabled());
   AddSpins(frame, {7, 0, 32});
   frame.popupHistoryPopup();
-  EXPECT_EQ(frame.mSaveSpins->text(), QStringLiteral("Save 3 unsaved spins to a file"));
+  EXPECT_EQ(Control<QAction>(frame, "mSaveSpins")->text(), QStringLiteral("Save 3 unsaved spins to a file"));
 }
 
 TEST_F(TableFinderTest, ThePickerPanelAndTheWindowGrowForTheTable) {
@@ -158,17 +156,18 @@ TEST_F(TableFinderTest, ThePickerPanelAndTheWindowGrowForTheTable) {
     TfrmTableFinder form(&FHost);
     form.resize(c.Window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    TframeTableFinder &frame = *form.frameTableFinder1;
+    TframeTableFinder &frame = FrameOf(form);
     frame.SetVisualSettings(c.Visual);
     if (c.PanelBefore > 0) {
       frame.ShowHPpanel();
-      frame.splitBott->setSizes({frame.splitBott->height() - c.PanelBefore, c.PanelBefore});
-      emit frame.splitBott->splitterMoved(c.PanelBefore, 1);
-      ASSERT_EQ(frame.bsSkinPanel1->height(), c.PanelBefore);
+      Control<QSplitter>(frame, "splitBott")
+          ->setSizes({Control<QSplitter>(frame, "splitBott")->height() - c.PanelBefore, c.PanelBefore});
+      emit Control<QSplitter>(frame, "splitBott")->splitterMoved(c.PanelBefore, 1);
+      ASSERT_EQ(Control<QFrame>(frame, "bsSkinPanel1")->height(), c.PanelBefore);
     }
     frame.ShowHPpanel();
-    TframeRTable *table = frame.frameHistoryPicker1->frameRTable1;
-    EXPECT_TRUE(frame.bsSkinPanel1->isVisible());
+    TframeRTable *table = Control<TframeRTable>(frame, "frameRTable1");
+    EXPECT_TRUE(Control<QFrame>(frame, "bsSkinPanel1")->isVisible());
     EXPECT_TRUE(table->isEnabled());
     EXPECT_EQ(table->Direction(), c.Direction);
     EXPECT_EQ(table->CellWidth(), c.Visual.HPCellWidth);
@@ -178,13 +177,13 @@ TEST_F(TableFinderTest, ThePickerPanelAndTheWindowGrowForTheTable) {
     EXPECT_EQ(QSize(table->RectWidth(), table->RectHeight()), c.Table);
     // The panel's own content may ask for a little more.
     if (c.PanelBefore > 0)
-      EXPECT_EQ(frame.bsSkinPanel1->height(), c.Panel);
+      EXPECT_EQ(Control<QFrame>(frame, "bsSkinPanel1")->height(), c.Panel);
     else
-      EXPECT_GE(frame.bsSkinPanel1->height(), c.Panel);
+      EXPECT_GE(Control<QFrame>(frame, "bsSkinPanel1")->height(), c.Panel);
     EXPECT_EQ(form.width(), c.Width);
     Pump();
     // The splitter's handle shows between the grid and the panel.
-    EXPECT_TRUE(frame.splitBott->handle(1)->isVisible());
+    EXPECT_TRUE(Control<QSplitter>(frame, "splitBott")->handle(1)->isVisible());
   }
 }
 
@@ -235,20 +234,20 @@ TEST_F(TableFinderTest, AfterTheFirstForecastThePickerFitsWhateverTheTiming) {
         visual.HPCellWidth = cells.W;
         visual.HPCellHeight = cells.H;
         visual.HPCellMargins = cells.M;
-        form->frameTableFinder1->SetVisualSettings(visual);
-        form->frameTableFinder1->Run(settings);
+        FrameOf(form).SetVisualSettings(visual);
+        FrameOf(form).Run(settings);
         ASSERT_TRUE(form);
-        TframeTableFinder &frame1 = *form->frameTableFinder1;
-        ASSERT_TRUE(frame1.bsSkinPanel1->isVisible());
+        TframeTableFinder &frame1 = FrameOf(form);
+        ASSERT_TRUE(Control<QFrame>(frame1, "bsSkinPanel1")->isVisible());
         if (place == TPlace::FramedAfterForecast) awaitFrame();
         Pump();
 
-        const TframeRTable *table = frame1.frameHistoryPicker1->frameRTable1;
+        const TframeRTable *table = Control<TframeRTable>(frame1, "frameRTable1");
         const QSize rect =
             ArrangeGeometry(DirectionFromIndex(direction, dirUnkn), cells.W, cells.H, cells.M).Rect;
         ASSERT_EQ(QSize(table->RectWidth(), table->RectHeight()), rect);
         EXPECT_EQ(form->width(), std::max(startWidth, rect.width() + 102));
-        EXPECT_GE(frame1.bsSkinPanel1->height(), rect.height() + 55);
+        EXPECT_GE(Control<QFrame>(frame1, "bsSkinPanel1")->height(), rect.height() + 55);
         // The whole table shows: nothing of it is cut by the window or the panel.
         EXPECT_EQ(table->visibleRegion().boundingRect(), table->rect());
         if (place != TPlace::None) {
@@ -270,13 +269,13 @@ TEST_F(TableFinderTest, GridLookByStyle) {
                          TCase{-1, glVista}, TCase{2, glClassic}}) {
     TVisualSettings v;
     v.FTStyle = c.Style;
-    form.frameTableFinder1->SetVisualSettings(v);
-    EXPECT_EQ(form.frameTableFinder1->sgForecast->Look(), c.Look) << c.Style;
-    EXPECT_EQ(form.frameTableFinder1->Presenter().VisualSettings(), v);
-    EXPECT_EQ(form.frameTableFinder1->VisualSettings(), v);
+    FrameOf(form).SetVisualSettings(v);
+    EXPECT_EQ(Control<TForecastGrid>(FrameOf(form), "sgForecast")->Look(), c.Look) << c.Style;
+    EXPECT_EQ(FrameOf(form).Presenter().VisualSettings(), v);
+    EXPECT_EQ(FrameOf(form).VisualSettings(), v);
   }
   Qt::Alignment h, v;
-  form.frameTableFinder1->sgForecastGetAlignment(3, 2, h, v);
+  FrameOf(form).sgForecastGetAlignment(3, 2, h, v);
   EXPECT_EQ(h, Qt::AlignHCenter);
   EXPECT_EQ(v, Qt::AlignVCenter);
 }
@@ -289,16 +288,16 @@ TEST_F(TableFinderTest, ResizingKeepsTheSingleColumnOnlyWhileWaitingOrOver) {
   FHost.Form = new TfrmTableFinder(&FHost);
   TfrmTableFinder &form = *FHost.Form;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  TframeTableFinder &frame = *form.frameTableFinder1;
+  TframeTableFinder &frame = FrameOf(form);
   const TForecastGridModel &grid = frame.GridModel();
   const auto resize = [&](int Width) {
     form.resize(Width, 600);
     Pump();
   };
   resize(380);
-  EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
+  EXPECT_EQ(grid.ColWidth(0), Control<TForecastGrid>(frame, "sgForecast")->width() - 5);
   resize(450);
-  EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
+  EXPECT_EQ(grid.ColWidth(0), Control<TForecastGrid>(frame, "sgForecast")->width() - 5);
 
   frame.Run(settings);
   ASSERT_EQ(GridStateOf(grid), TGridState::Forecast);
@@ -309,8 +308,8 @@ TEST_F(TableFinderTest, ResizingKeepsTheSingleColumnOnlyWhileWaitingOrOver) {
 
   PlayToTheEnd(frame);
   resize(520);
-  EXPECT_EQ(grid.ColWidth(0), frame.sgForecast->width() - 5);
-  EXPECT_FALSE(frame.frameHistoryPicker1->frameRTable1->isEnabled());
+  EXPECT_EQ(grid.ColWidth(0), Control<TForecastGrid>(frame, "sgForecast")->width() - 5);
+  EXPECT_FALSE(Control<TframeRTable>(frame, "frameRTable1")->isEnabled());
 }
 
 TEST_F(TableFinderTest, HideActsOnlyOnForecastRows) {
@@ -335,23 +334,23 @@ TEST_F(TableFinderTest, ARestartKeepsTheBufferAndHidesOnlyThePanel) {
   TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
   ASSERT_TRUE(form);
   TframeTableFinder &frame = FrameOf(form);
-  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->Count(), 40);
-  EXPECT_EQ(frame.frameHistoryPicker1->LastSpin(), 40);
+  EXPECT_EQ(PickerOf(frame).lstHistory()->Count(), 40);
+  EXPECT_EQ(PickerOf(frame).LastSpin(), 40);
   AddSpins(frame, {7, 0, 32});
   EXPECT_EQ(frame.ManualSpins(), (THistory{7, 0, 32}));
   EXPECT_EQ(frame.ZelkorCalc()->ManualSpins(), (THistory{7, 0, 32}));
-  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->Line(0), RecordedLine(43, 32));
+  EXPECT_EQ(PickerOf(frame).lstHistory()->Line(0), RecordedLine(43, 32));
 
   bool panelDuringSearch = true;
-  FYield.At(5, [&] { panelDuringSearch = frame.bsSkinPanel1->isVisible(); });
+  FYield.At(5, [&] { panelDuringSearch = Control<QFrame>(frame, "bsSkinPanel1")->isVisible(); });
   frame.mRestartSearchClick();
   EXPECT_FALSE(panelDuringSearch);
-  EXPECT_TRUE(frame.bsSkinPanel1->isVisible());
+  EXPECT_TRUE(Control<QFrame>(frame, "bsSkinPanel1")->isVisible());
   EXPECT_EQ(GridStateOf(frame.GridModel()), TGridState::Forecast);
   // The entered spins are now history; the buffer still holds them for the file.
   EXPECT_EQ(frame.ManualSpins(), (THistory{7, 0, 32}));
   EXPECT_FALSE(frame.HistFile().IsOpen());
-  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->Line(0),
+  EXPECT_EQ(PickerOf(frame).lstHistory()->Line(0),
             QStringLiteral("<FONT color=\"#808080\">40: <B>32</B></FONT>"));
 
   // Closing still offers them.
@@ -428,7 +427,7 @@ TEST_F(TableFinderTest, CopyAndPasteThroughTheClipboard) {
   TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
   ASSERT_TRUE(form);
   TframeTableFinder &frame = FrameOf(form);
-  TlstHist *list = frame.frameHistoryPicker1->lstHistory();
+  TlstHist *list = PickerOf(frame).lstHistory();
 
   // 7 (oldest, a history line), 0 and 32 (recorded) selected, lines between them not.
   const uint8_t oldest =
@@ -492,11 +491,11 @@ TEST_F(TableFinderTest, PastedSpinsStillReachListAndBufferWhenThePlayIsOver) {
   PlayToTheEnd(frame);
   EXPECT_FALSE(frame.ZelkorCalc()->IsRunning());
   const size_t buffer = frame.ManualSpins().size();
-  const int32_t last = frame.frameHistoryPicker1->LastSpin();
+  const int32_t last = PickerOf(frame).LastSpin();
   PutSpinsOnClipboard({QByteArray("\x07\x00\x20", 3), QString()});
   frame.mPasteSpinsClick();
   EXPECT_EQ(frame.ManualSpins().size(), buffer + 3);
-  EXPECT_EQ(frame.frameHistoryPicker1->lstHistory()->Line(0), RecordedLine(last + 3, 32));
+  EXPECT_EQ(PickerOf(frame).lstHistory()->Line(0), RecordedLine(last + 3, 32));
   EXPECT_EQ(GridStateOf(frame.GridModel()), TGridState::Over);
 
   // Stopping an engine that no longer runs asks nothing but the save question.
@@ -572,12 +571,12 @@ TEST_F(TableFinderTest, StopFromEveryPlace) {
           const std::function<void()> confirmLater = [&] {
             EXPECT_TRUE(FHost.Form);
             EXPECT_FALSE(FHost.Form->IsStopping());
-            EXPECT_TRUE(FHost.Form->frameTableFinder1->ZelkorCalc()->IsRunning());
+            EXPECT_TRUE(FrameOf(FHost.Form).ZelkorCalc()->IsRunning());
             FBoxes.StopAnswer = true;
             FHost.StopPlay();
             if (where != TWhere::Idle) {
               Pump();
-              aliveInside = FHost.Form && FHost.Form->frameTableFinder1->ZelkorCalc();
+              aliveInside = FHost.Form && FrameOf(FHost.Form).ZelkorCalc();
             }
           };
           const auto stop = [&] {
@@ -590,7 +589,7 @@ TEST_F(TableFinderTest, StopFromEveryPlace) {
               return;
             }
             Pump();
-            aliveInside = FHost.Form && FHost.Form->frameTableFinder1->ZelkorCalc();
+            aliveInside = FHost.Form && FrameOf(FHost.Form).ZelkorCalc();
             if (!yes) FYield.At(2, confirmLater);  // play goes on; a later stop is confirmed
           };
 
@@ -602,7 +601,7 @@ TEST_F(TableFinderTest, StopFromEveryPlace) {
           } else {
             form = FHost.StartPlay(Easy(), TVisualSettings{});
             ASSERT_TRUE(form);
-            TframeTableFinder &frame = *form->frameTableFinder1;
+            TframeTableFinder &frame = FrameOf(form);
             ASSERT_TRUE(frame.ZelkorCalc()->IsRunning());
             if (buffer > 0) AddSpins(frame, {9, 10, 11});
             expectedSaved = frame.ManualSpins();
@@ -613,12 +612,12 @@ TEST_F(TableFinderTest, StopFromEveryPlace) {
                 break;
               case TWhere::Spin:
                 expectedSaved.push_back(17);
-                frame.frameHistoryPicker1->AddSpin(17);
+                PickerOf(frame).AddSpin(17);
                 break;
               case TWhere::SpinWithRestartQueued:
                 FYield.At(5, [&] { frame.mRestartSearchClick(); });
                 expectedSaved.push_back(17);
-                frame.frameHistoryPicker1->AddSpin(17);
+                PickerOf(frame).AddSpin(17);
                 ASSERT_TRUE(form);
                 // The queued restart was dropped: no search started after the spin.
                 EXPECT_FALSE(frame.ZelkorCalc()->IsRunning());
@@ -644,8 +643,8 @@ TEST_F(TableFinderTest, StopFromEveryPlace) {
             // release runs from the event loop.
             ASSERT_TRUE(form);
             EXPECT_TRUE(form->IsStopping());
-            EXPECT_FALSE(form->frameTableFinder1->ZelkorCalc()->IsRunning());
-            EXPECT_EQ(form->frameTableFinder1->PlayStop().Depth(), 0);
+            EXPECT_FALSE(FrameOf(form).ZelkorCalc()->IsRunning());
+            EXPECT_EQ(FrameOf(form).PlayStop().Depth(), 0);
             EXPECT_EQ(FHost.Released, 0);
           }
           Pump();

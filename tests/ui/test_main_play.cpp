@@ -129,9 +129,9 @@ TEST_F(MainPlay, StartPlayOpensThePlayWindowAtItsPlace) {
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->geometry(), QRect(200, 150, 430, 600));
-  EXPECT_TRUE(form->frameTableFinder1->ZelkorCalc()->IsRunning());  // first forecast found
-  EXPECT_EQ(form->frameTableFinder1->PlaySettings().TablesCnt, 100);
-  EXPECT_EQ(form->frameTableFinder1->VisualSettings().FTStyle, 6);
+  EXPECT_TRUE(form->IsRunning());  // first forecast found
+  EXPECT_EQ(Control<TframeTableFinder>(form, "frameTableFinder1")->PlaySettings().TablesCnt, 100);
+  EXPECT_EQ(Control<TframeTableFinder>(form, "frameTableFinder1")->VisualSettings().FTStyle, 6);
   EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
   EXPECT_EQ(Control<QPushButton>(w, "btnStartPlay")->text(), QStringLiteral("Stop Play"));
   EXPECT_EQ(TfrmMain::ImageIndex(Control<QPushButton>(w, "btnStartPlay")), 3);
@@ -160,7 +160,7 @@ TEST_F(MainPlay, StopPlayTable) {
     if (!w->TableFinderForm()) Control<QPushButton>(w, "btnStartPlay")->click();
     const QPointer<TfrmTableFinder> form = Form();
     ASSERT_TRUE(form);
-    if (!c.EngineRunning) form->frameTableFinder1->ZelkorCalc()->SetIsRunning(false);
+    if (!c.EngineRunning) form->StopEngine();
     stopAnswer = c.Answer;
     Control<QPushButton>(w, "btnStartPlay")->click();
     ASSERT_EQ(Count(untStrings::rsConfirmation), c.Asked ? 1 : 0);
@@ -172,7 +172,7 @@ TEST_F(MainPlay, StopPlayTable) {
       Pump();
       EXPECT_TRUE(form);
       EXPECT_FALSE(form->IsStopping());
-      EXPECT_TRUE(form->frameTableFinder1->ZelkorCalc()->IsRunning());
+      EXPECT_TRUE(form->IsRunning());
       EXPECT_EQ(Control<QPushButton>(w, "btnStartPlay")->text(), QStringLiteral("Stop Play"));
       EXPECT_TRUE(Control<QPushButton>(w, "btnStartPlay")->isEnabled());
       EXPECT_FALSE(Data().contains("[PlayModeWnd]"));
@@ -250,7 +250,7 @@ TEST_F(MainPlay, PlayStartsFromTheTypedManualHistory) {
   Control<QPushButton>(w, "btnStartPlay")->click();
   TfrmTableFinder *form = Form();
   ASSERT_NE(form, nullptr);
-  const TZelkorCalc *engine = form->frameTableFinder1->ZelkorCalc();
+  const TZelkorCalc *engine = Control<TframeTableFinder>(form, "frameTableFinder1")->ZelkorCalc();
   const THistory &history = engine->History();
   ASSERT_EQ(engine->HistRealStartIndx(), int32_t(history.size()) - 3);
   EXPECT_EQ(THistory(history.end() - 3, history.end()), (THistory{5, 12, 7}));
@@ -289,8 +289,8 @@ TEST_F(MainPlay, UnsavedSpinsQuestionHoldsOffStartAndClose) {
   Control<QPushButton>(w, "btnStartPlay")->click();
   const QPointer<TfrmTableFinder> form = Form();
   ASSERT_TRUE(form);
-  form->frameTableFinder1->DoNewSpin(5);
-  form->frameTableFinder1->DoNewSpin(17);
+  Control<TframeTableFinder>(form, "frameTableFinder1")->DoNewSpin(5);
+  Control<TframeTableFinder>(form, "frameTableFinder1")->DoNewSpin(17);
   saveAnswer = false;
   bool inside = false;
   onQuestion = [&] {
@@ -328,7 +328,7 @@ TEST_F(MainPlay, StopInsideTheSearchWaitsForTheLoop) {
     ASSERT_NE(form, nullptr);
     Control<QPushButton>(w, "btnStartPlay")->click();  // Yes
     EXPECT_EQ(Count(untStrings::rsConfirmation), 1);
-    EXPECT_FALSE(form->frameTableFinder1->ZelkorCalc()->IsRunning());
+    EXPECT_FALSE(form->IsRunning());
     EXPECT_TRUE(form->IsStopping());
     EXPECT_FALSE(Control<QPushButton>(w, "btnStartPlay")->isEnabled());
     EXPECT_FALSE(w->close());
