@@ -234,7 +234,11 @@ void TframeTableFinder::AddHistoryLine(const QString &Html) { frameHistoryPicker
 void TframeTableFinder::ClearHistoryList() { frameHistoryPicker1->ClearHistoryList(); }
 void TframeTableFinder::SetLastSpin(int32_t Value) { frameHistoryPicker1->SetLastSpin(Value); }
 void TframeTableFinder::DisableRouletteTable() { frameHistoryPicker1->DisableRouletteTable(); }
-void TframeTableFinder::HideHPpanel() { bsSkinPanel1->hide(); }
+void TframeTableFinder::HideHPpanel() {
+  bsSkinPanel1->hide();
+  // Without the picker the window's layout alone sets its least size again.
+  window()->setMinimumSize(0, 0);
+}
 
 void TframeTableFinder::ShowHPpanel() {
   bsSkinPanel1->show();
@@ -243,9 +247,19 @@ void TframeTableFinder::ShowHPpanel() {
                                              FVisualSettings.HPCellHeight, FVisualSettings.HPCellMargins);
   QWidget *form = window();
   const THPpanelSizes sizes = HPpanelSizes(table.width(), table.height(), PanelHeight(), form->width());
-  // The window never shrinks here (sizes.WindowWidth); the width the table needs
-  // holds also against a restored place that is still waiting for the frame.
-  WidenWindow(*form, table.width() + WindowExtraWidth);
+  // The whole table shows whatever size the window had: the splitter may not make
+  // the panel lower than the table needs, and the window grows to hold the panel
+  // below the grid's least height. That is also the least size the user can give
+  // the window while the picker shows. The window never shrinks here
+  // (sizes.WindowWidth), and what it needs holds also against a restored place
+  // that is still waiting for the frame.
+  const int32_t panelLeast = table.height() + HPpanelExtraHeight;
+  bsSkinPanel1->setMinimumHeight(panelLeast);
+  const int32_t splitterLeast =
+      sgForecast->minimumSizeHint().height() + splitBott->handleWidth() + panelLeast;
+  const QSize least(table.width() + WindowExtraWidth, form->height() - splitBott->height() + splitterLeast);
+  form->setMinimumSize(least);
+  GrowWindow(*form, least);
   SetPanelHeight(sizes.PanelHeight);
 }
 

@@ -23,8 +23,8 @@ constexpr int FramePollMs = 20;
 const QString FrameFixName = QStringLiteral("FrameFix");
 
 // Sets Bounds with the margins M: the frame goes where Bounds say, the client
-// area loses the margins, and the width is never below LeastWidth.
-void ApplyWithMargins(QWidget &Window, const TWndBounds &Bounds, const QMargins &M, int32_t LeastWidth) {
+// area loses the margins, and the size is never below Least.
+void ApplyWithMargins(QWidget &Window, const TWndBounds &Bounds, const QMargins &M, const QSize &Least) {
   if (Bounds.HasPosition()) {
     const QRect frame = Window.geometry().marginsAdded(M);
     // move() places the frame the window system knows of; the client area then
@@ -36,10 +36,10 @@ void ApplyWithMargins(QWidget &Window, const TWndBounds &Bounds, const QMargins 
   if (Bounds.HasSize()) {
     const QRect frame = Window.geometry().marginsAdded(M);
     const QSize outer(Bounds.Width.value_or(frame.width()), Bounds.Height.value_or(frame.height()));
-    Window.resize(std::max({0, outer.width() - M.left() - M.right(), LeastWidth}),
-                  std::max(0, outer.height() - M.top() - M.bottom()));
-  } else if (Window.width() < LeastWidth) {
-    Window.resize(LeastWidth, Window.height());
+    Window.resize(std::max({0, outer.width() - M.left() - M.right(), Least.width()}),
+                  std::max({0, outer.height() - M.top() - M.bottom(), Least.height()}));
+  } else if (Window.width() < Least.width() || Window.height() < Least.height()) {
+    Window.resize(Window.size().expandedTo(Least));
   }
 }
 
@@ -49,7 +49,7 @@ void ApplyWithMargins(QWidget &Window, const TWndBounds &Bounds, const QMargins 
 // window would creep at every start) and a restored outer size the client size
 // (the window would grow by its frame). This sets the bounds again, once, as
 // soon as the window has its frame, and goes away after that or after the wait.
-// A width the window was widened to meanwhile stays (KeepWidthAtLeast).
+// A size the window was grown to meanwhile stays (KeepSizeAtLeast).
 class TFrameFix final : public QObject {
  public:
   TFrameFix(QWidget &Window, const TWndBounds &Bounds) : QObject(&Window), FWindow(&Window), FBounds(Bounds) {
@@ -60,7 +60,7 @@ class TFrameFix final : public QObject {
     if (Window.isVisible()) StartWaiting();
   }
 
-  void KeepWidthAtLeast(int32_t Width) { FLeastWidth = std::max(FLeastWidth, Width); }
+  void KeepSizeAtLeast(const QSize &Size) { FLeast = FLeast.expandedTo(Size); }
 
  protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override {
@@ -91,7 +91,7 @@ class TFrameFix final : public QObject {
     const QMargins m = FrameMargins(*FWindow);
     if (m.isNull()) return;
     Finish();
-    ApplyWithMargins(*FWindow, FBounds, m, FLeastWidth);
+    ApplyWithMargins(*FWindow, FBounds, m, FLeast);
   }
   void Finish() {
     FDone = true;
@@ -103,7 +103,7 @@ class TFrameFix final : public QObject {
   QPointer<QWidget> FWindow;
   TWndBounds FBounds;
   QTimer FPoll;
-  int32_t FLeastWidth = 0;
+  QSize FLeast{0, 0};
   bool FDone = false;
 };
 
@@ -151,13 +151,14 @@ TWndPlacement ReadWndPlacement(const QWidget &Window, bool MaximizedBeforeMinimi
 void ApplyWndBounds(QWidget &Window, const TWndBounds &Bounds) {
   delete PendingFrameFix(Window);
   const QMargins m = FrameMargins(Window);
-  ApplyWithMargins(Window, Bounds, m, 0);
+  ApplyWithMargins(Window, Bounds, m, QSize(0, 0));
   if (m.isNull() && Bounds.Any()) new TFrameFix(Window, Bounds);
 }
 
-void WidenWindow(QWidget &Window, int32_t Width) {
-  if (TFrameFix *fix = PendingFrameFix(Window)) fix->KeepWidthAtLeast(Width);
-  if (Window.width() < Width) Window.resize(Width, Window.height());
+void GrowWindow(QWidget &Window, const QSize &Least) {
+  if (TFrameFix *fix = PendingFrameFix(Window)) fix->KeepSizeAtLeast(Least);
+  if (Window.width() < Least.width() || Window.height() < Least.height())
+    Window.resize(Window.size().expandedTo(Least));
 }
 
 QList<QRect> AvailableScreenAreas() {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <functional>
 
 #include "WindowBounds.h"
@@ -50,9 +51,9 @@ TWndPlacement ReadWndPlacement(const QWidget &Window, bool MaximizedBeforeMinimi
 // size, so that a place saved and restored gives the same window.
 void ApplyWndBounds(QWidget &Window, const TWndBounds &Bounds);
 
-// Makes the window's client area at least Width wide, now and also when a
-// restore waiting for the frame (ApplyWndBounds) sets its bounds later.
-void WidenWindow(QWidget &Window, int32_t Width);
+// Makes the window's client area at least Least, now and also when a restore
+// waiting for the frame (ApplyWndBounds) sets its bounds later.
+void GrowWindow(QWidget &Window, const QSize &Least);
 
 // The available areas of all screens.
 QList<QRect> AvailableScreenAreas();

@@ -5,6 +5,8 @@
 # round checks the window's real width once the forecast is on screen (the
 # picker's table must fit) and the place saved in rv.dat (a saved and restored
 # place must give the same window: the values may not move between rounds).
+# Then a small window is saved, as a user leaves it after dragging it smaller:
+# the first forecast must make the window tall enough for the whole wheel.
 # A last play is played out on the wheel: its table, disabled then, must turn
 # grey. Then play is stopped in each way a user stops it, also after bringing
 # the main window back during play: a box of the main window must show above the
@@ -221,9 +223,10 @@ for round in $(seq $rounds); do
     fail "round $round: the saved place moved from '$first' to '$saved'"
   fi
 done
-# --- The play played out: the roulette table, disabled then, must look disabled.
-# The cells stand where the wheel layout puts them: radius R, cell i of the
-# wheel order at the angle 2 pi i / 37 from the top, the table 422 x 412.
+
+# --- The wheel's cells stand where the wheel layout puts them: radius R, cell i
+# of the wheel order at the angle 2 pi i / 37 from the top, the table 422 x 412.
+table_height=412
 wheel=(0 32 15 19 4 21 2 25 17 34 6 27 13 36 11 30 8 23 10 5 24 16 33 1 20 14 31 9 22 18 29 7 28 12 35 3 26)
 cell_centres=$(awk 'BEGIN {
   pi = atan2(0, -1); r = 33 * 37 / (2 * pi)
@@ -232,12 +235,62 @@ cell_centres=$(awk 'BEGIN {
     printf "%d %d\n", int(r * cos(a) + 211 - 15 + 15 + 0.5), int(r * sin(a) + 206 - 10 + 10 + 0.5)
   }
 }')
-# Colour of one screen pixel as "r g b".
+# Colour of one pixel of a screenshot ($3, the screen now when none) as "r g b".
 pixel() {
-  import -display ":$display" -window root "$work/pixel.png" 2>/dev/null
-  convert "$work/pixel.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+  local shot=${3:-}
+  if [ -z "$shot" ]; then
+    shot="$work/pixel.png"
+    import -display ":$display" -window root "$shot" 2>/dev/null
+  fi
+  convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -1
 }
+# The picker's table in the play window $1: sets px py pw ph (the client area)
+# and tx ty (the table's corner on screen). Number 0 is the one green cell right
+# of the picker's list and below the grid.
+locate_table() {
+  read -r px py pw ph <<<"$(client_area "$1")"
+  import -display ":$display" -window root "$work/play.png"
+  local zero
+  zero=$(convert "$work/play.png" -crop "$((pw - 100))x470+$((px + 100))+$((py + ph - 470))" +repage \
+    -fill black +opaque "#008000" -format "%@" info: 2>/dev/null)
+  [[ "$zero" =~ ^28x18\+([0-9]+)\+([0-9]+)$ ]] || fail "the wheel's green 0 was not found ($zero)"
+  # The table's corner: cell 0 lies 196 pixels right of it and 2 below, inside a 1-pixel border.
+  tx=$((px + 100 + BASH_REMATCH[1] - 1 - 196))
+  ty=$((py + ph - 470 + BASH_REMATCH[2] - 1 - 2))
+}
+
+# --- A small play window saved (as a user leaves it after dragging it smaller):
+# the first forecast must make it tall enough for the whole wheel below the grid.
+awk -v OFS="=" -F= '{cr = sub(/\r$/, "")} /^\[/ {s = $0} s == "[PlayModeWnd]" && $1 == "Width" {$2 = 382}
+  s == "[PlayModeWnd]" && $1 == "Height" {$2 = 500} {printf "%s%s\n", $0, (cr ? "\r" : "")}' \
+  "$folder/rv.dat" >"$work/rv.dat" && cp "$work/rv.dat" "$folder/rv.dat"
+[ "$(saved_place PlayModeWnd | cut -d' ' -f3-)" = "382 500" ] || fail "no small play window saved: $(saved_place PlayModeWnd)"
+main=$(await_window '^Rovanta \(version') || fail "the main window did not appear for the small window"
+sleep 0.3
+click_in "$main" $((4 + 37)) -17
+play=$(await_window '^Rovanta Play$') || fail "the play window did not appear after a small size"
+wait_for 150 width_at_least "$play" "$expected_width" || fail "no forecast after a small size"
+# The restored place may still be set once the frame comes: read after it.
+sleep 2.5
+shoot whole_wheel
+locate_table "$play"
+echo "small saved size: the play window is ${pw}x${ph}, the table's bottom $((ty + table_height - py)) pixels below its top"
+[ "$((ty + table_height))" -le "$((py + ph))" ] ||
+  fail "after a small saved size the play window is $ph pixels high and cuts the wheel ($((ty + table_height - py - ph)) pixels hidden)"
+while read -r cx cy; do
+  colour=$(pixel "$((tx + cx - 13))" "$((ty + cy - 8))" "$work/play.png")
+  [[ $colour == "255 0 0" || $colour == "0 0 0" || $colour == "0 128 0" ]] ||
+    fail "after a small saved size a wheel cell at $cx,$cy shows '$colour', not its number's colour"
+done <<<"$cell_centres"
+xdotool windowactivate --sync "$play" 2>/dev/null
+xdotool key --clearmodifiers alt+F4
+confirm=$(await_window '^Confirmation$') || fail "no question on closing the play window after a small size"
+xdotool windowactivate --sync "$confirm" 2>/dev/null
+xdotool key --clearmodifiers Return
+wait_for 150 gone '^Rovanta Play$' || fail "the play window stays after Yes (small size)"
+
+# --- The play played out: the roulette table, disabled then, must look disabled.
 is_grey() {
   local r g b hi lo
   read -r r g b <<<"$1"
@@ -255,15 +308,7 @@ click_in "$main" $((4 + 37)) -17
 play=$(await_window '^Rovanta Play$') || fail "the play window did not appear for the last play"
 wait_for 150 width_at_least "$play" "$expected_width" || fail "no forecast in the last play"
 sleep 0.5
-read -r px py pw ph <<<"$(client_area "$play")"
-# Number 0 is the one green cell right of the picker's list and below the grid.
-import -display ":$display" -window root "$work/play.png"
-zero=$(convert "$work/play.png" -crop "$((pw - 100))x470+$((px + 100))+$((py + ph - 470))" +repage \
-  -fill black +opaque "#008000" -format "%@" info: 2>/dev/null)
-[[ "$zero" =~ ^28x18\+([0-9]+)\+([0-9]+)$ ]] || fail "the wheel's green 0 was not found ($zero)"
-# The table's corner: cell 0 lies 196 pixels right of it and 2 below, inside a 1-pixel border.
-tx=$((px + 100 + BASH_REMATCH[1] - 1 - 196))
-ty=$((py + ph - 470 + BASH_REMATCH[2] - 1 - 2))
+locate_table "$play"
 # The "Add" button, which enters the number picked on the table.
 add_x=$((tx - 69))
 add_y=$((ty + 2 - 21))

@@ -259,6 +259,76 @@ TEST_F(TableFinderTest, AfterTheFirstForecastThePickerFitsWhateverTheTiming) {
       }
 }
 
+// A small size saved before: the first forecast makes the window taller, so that
+// the whole wheel shows below the grid, whenever the window manager frames the
+// window; and while the picker shows, the window cannot be made smaller than
+// that, nor the panel lower than the table by the splitter.
+TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
+  const QMargins frame(1, 20, 1, 5);
+  bool framed = false;
+  TFrameMarginsOverride margins([&](const QWidget &) { return framed ? frame : QMargins(); });
+  const QRect saved(8, 207, 382, 500);
+  TPlaySettings settings = Easy();
+  settings.HistSpinsVirtual = 150;
+  settings.ForecastTablesCnt = 1;
+  settings.ForecastCellsCnt = 1;
+  TVisualSettings wheel;
+  wheel.HPDirection = 3;
+  wheel.HPCellWidth = 30;
+  wheel.HPCellHeight = 20;
+  wheel.HPCellMargins = 3;
+  const QSize rect(422, 412);
+
+  enum class TPlace { FramedBeforeForecast, FramedAfterForecast };
+  for (const TPlace place : {TPlace::FramedBeforeForecast, TPlace::FramedAfterForecast}) {
+    SCOPED_TRACE(int(place));
+    framed = false;
+    FHost.Form = new TfrmTableFinder(&FHost);
+    const QPointer<TfrmTableFinder> form = FHost.Form;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const auto awaitFrame = [&] {
+      framed = true;
+      QDeadlineTimer deadline(5000);
+      while (form->geometry().topLeft() != saved.topLeft() + QPoint(frame.left(), frame.top()) &&
+             !deadline.hasExpired())
+        QTest::qWait(5);
+    };
+    ApplyWndBounds(*form, TWndBounds::All(saved));
+    if (place == TPlace::FramedBeforeForecast) awaitFrame();
+    form->SetVisualSettings(wheel);
+    form->Run(settings);
+    ASSERT_TRUE(form);
+    if (place == TPlace::FramedAfterForecast) awaitFrame();
+    Pump();
+
+    TframeTableFinder &frame1 = FrameOf(form);
+    const auto *table = Control<TframeRTable>(frame1, "frameRTable1");
+    const auto *panel = Control<QFrame>(frame1, "bsSkinPanel1");
+    const auto *grid = Control<TForecastGrid>(frame1, "sgForecast");
+    ASSERT_EQ(QSize(table->RectWidth(), table->RectHeight()), rect);
+    EXPECT_EQ(form->width(), rect.width() + 102);
+    EXPECT_GE(panel->height(), rect.height() + 55);
+    EXPECT_GT(form->height(), saved.height() - frame.top() - frame.bottom());
+    // The whole table shows, and some of the grid above it.
+    EXPECT_EQ(table->visibleRegion().boundingRect(), table->rect());
+    EXPECT_GT(grid->height(), 0);
+
+    // Made smaller by the user: the window keeps what the table needs.
+    const QSize grown = form->size();
+    form->resize(300, 300);
+    Pump();
+    EXPECT_EQ(form->size(), grown);
+    EXPECT_EQ(table->visibleRegion().boundingRect(), table->rect());
+    // The splitter's border moved down as far as it goes: the panel keeps the table.
+    auto *splitter = Control<QSplitter>(frame1, "splitBott");
+    splitter->setSizes({splitter->height(), 0});
+    Pump();
+    EXPECT_GE(panel->height(), rect.height() + 55);
+    EXPECT_EQ(table->visibleRegion().boundingRect(), table->rect());
+    delete form.data();
+  }
+}
+
 TEST_F(TableFinderTest, GridLookByStyle) {
   TfrmTableFinder form(&FHost);
   struct TCase {
