@@ -144,3 +144,9 @@ int32_t ScrollDownLine(int32_t Current, int32_t Count) {
   if (Count <= 0) return -1;
   return std::clamp(Current + 1, 0, Count - 1);
 }
+
+int32_t WholeLinesHeight(int32_t Room, int32_t RowHeight, int32_t FrameWidth) {
+  if (RowHeight <= 0) return Room;
+  const int32_t lines = std::max(1, (Room - 2 * FrameWidth) / RowHeight);
+  return lines * RowHeight + 2 * FrameWidth;
+}

@@ -57,3 +57,8 @@ QString RecordedSpinLine(int32_t RunningNumber, int32_t N);
 // is Current (-1: none); -1 when the list is empty.
 int32_t ScrollUpLine(int32_t Current, int32_t Count);
 int32_t ScrollDownLine(int32_t Current, int32_t Count);
+
+// The height of the spin list in Room pixels that shows whole lines of
+// RowHeight only, inside a frame of FrameWidth: as many lines as fit, at least
+// one; Room itself when the lines' height is not known yet.
+int32_t WholeLinesHeight(int32_t Room, int32_t RowHeight, int32_t FrameWidth);

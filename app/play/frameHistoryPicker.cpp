@@ -1,5 +1,6 @@
 #include "frameHistoryPicker.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -89,6 +90,9 @@ TframeHistoryPicker::TframeHistoryPicker(QWidget *Parent) : QFrame(Parent) {
   lstHist = new TlstHist(pnlLeft);
   left->addWidget(lstHist, 1);
   left->addLayout(buttons);
+  // What is left below the last whole line of the list goes under the buttons.
+  left->addStretch(0);
+  pnlLeft->installEventFilter(this);
 
   FLastSpin = 0;
 
@@ -98,6 +102,16 @@ TframeHistoryPicker::TframeHistoryPicker(QWidget *Parent) : QFrame(Parent) {
 }
 
 TframeHistoryPicker::~TframeHistoryPicker() { frameRTable1->OnNumberSelect = nullptr; }
+
+bool TframeHistoryPicker::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Watched == pnlLeft && Event->type() == QEvent::Resize) FitListToWholeLines();
+  return QFrame::eventFilter(Watched, Event);
+}
+
+void TframeHistoryPicker::FitListToWholeLines() {
+  const int32_t room = pnlLeft->height() - ScrollButtonHeight;
+  lstHist->setMaximumHeight(WholeLinesHeight(room, lstHist->RowHeight(), lstHist->frameWidth()));
+}
 
 void TframeHistoryPicker::NumberSelect(int32_t N) { FSelNumber->SetN(N); }
 

@@ -63,7 +63,14 @@ class TframeHistoryPicker : public QFrame {
   static constexpr int TopHeight = 30;
   static constexpr int LeftWidth = 95;
 
+ protected:
+  // The list panel's resizes: the list keeps to whole lines.
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
  private:
+  // The list takes the height its panel gives it, down to the last whole line.
+  void FitListToWholeLines();
+
   // --- Controls.
   QFrame *bsSkinPanel1;
   QWidget *panTop;

@@ -45,9 +45,10 @@ TframeTableFinder::TframeTableFinder(QWidget *Parent)
   frameHistoryPicker1 = new TframeHistoryPicker(bsSkinPanel1);
   panel->addWidget(frameHistoryPicker1);
   splitBott->addWidget(bsSkinPanel1);
-  // The grid takes what the window gains or loses; the panel keeps its height.
-  splitBott->setStretchFactor(0, 1);
-  splitBott->setStretchFactor(1, 0);
+  // The picker panel takes what the window gains or loses, its spin list with it
+  // (the grid's few forecast rows need no more room); the grid keeps its height.
+  splitBott->setStretchFactor(0, 0);
+  splitBott->setStretchFactor(1, 1);
   bsSkinPanel1->hide();
   connect(splitBott, &QSplitter::splitterMoved, this, [this] {
     if (bsSkinPanel1->isVisible()) FPanelHeight = bsSkinPanel1->height();
@@ -269,6 +270,9 @@ void TframeTableFinder::SetPanelHeight(int32_t Height) {
   FPanelHeight = Height;
   // The grid gives up what the panel takes; a window too low for the panel gives
   // the grid nothing.
+  // The splitter first takes in the panel just shown (its handle shows with it),
+  // so that what is set here is not shared out again afterwards.
+  QCoreApplication::sendPostedEvents(splitBott, QEvent::LayoutRequest);
   const int32_t room = splitBott->height() - splitBott->handleWidth();
   const int32_t panel = std::min(Height, std::max(room, 0));
   splitBott->setSizes({std::max(room - panel, 0), panel});

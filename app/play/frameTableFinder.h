@@ -95,7 +95,9 @@ class TframeTableFinder : public QFrame, public IHistoryPickerView {
   void HideHPpanel() override;
   // The first forecast is on screen: the panel and its splitter show, the roulette
   // table is enabled and laid out by the display settings, and the panel grows to
-  // the table's height + 55 and the window to its width + 102 (never shrinking).
+  // the table's height + 55 and the window to its width + 102 and to the height
+  // that holds the panel below the grid (never shrinking). While the panel shows,
+  // neither the window nor the splitter can be made to cut the table.
   void ShowHPpanel() override;
 
   // The picker panel's height before it is first sized for its table.

@@ -65,6 +65,13 @@ void TlstHist::SelectOnly(int32_t Index) {
   scrollTo(index);
 }
 
+int32_t TlstHist::RowHeight() const {
+  if (Count() > 0) return sizeHintForRow(0);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  return itemDelegate()->sizeHint(option, QModelIndex()).height();
+}
+
 bool TlstHist::Selected(int32_t Index) const {
   const QModelIndex index = FModel->index(Index, 0);
   return index.isValid() && selectionModel()->isSelected(index);

@@ -47,6 +47,8 @@ class TlstHist : public QListView {
   // Makes Index the current line and the only selected one; -1 selects nothing.
   void SelectOnly(int32_t Index);
   bool Selected(int32_t Index) const;
+  // The height of a line (all lines have one), also while the list is empty.
+  int32_t RowHeight() const;
   void SetSelected(int32_t Index, bool Value);
 
  protected:

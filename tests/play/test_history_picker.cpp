@@ -278,3 +278,17 @@ TEST_F(HistoryPickerTest, LayoutLeavesTheTableItsRoom) {
     EXPECT_TRUE(FPicker.rect().contains(table->mapTo(&FPicker, table->rect().bottomRight())));
   }
 }
+
+// Whole lines also from an empty list: the line height is known before the
+// first line comes, and is that of the lines.
+TEST_F(HistoryPickerTest, AnEmptyListKnowsItsLineHeight) {
+  const int32_t empty = List().RowHeight();
+  FPicker.AddSpin(7);
+  EXPECT_EQ(empty, List().sizeHintForRow(0));
+  EXPECT_EQ(List().RowHeight(), empty);
+  FPicker.resize(400, 300);
+  QCoreApplication::processEvents();
+  const int viewport = List().viewport()->height();
+  EXPECT_GT(viewport, 10 * empty);
+  EXPECT_EQ(viewport % empty, 0) << viewport << " " << empty;
+}

@@ -169,6 +169,22 @@ TEST(HistoryPickerRulesTest, ScrollLines) {
   }
 }
 
+TEST(HistoryPickerRulesTest, WholeLinesHeight) {
+  struct TCase {
+    int32_t Room, Row, Frame, Height;
+  };
+  const TCase cases[] = {
+      {65, 14, 1, 58},                    // 4 lines and a half: 4
+      {58, 14, 1, 58},                    // exactly 4
+      {57, 14, 1, 44},                    // a pixel short of 4
+      {300, 18, 2, 292},                  // 16 lines
+      {10, 14, 1, 16},                    // not even one: one, cut by the room
+      {0, 14, 0, 14},    {65, 0, 1, 65},  // no line height known yet
+  };
+  for (const TCase &c : cases)
+    EXPECT_EQ(WholeLinesHeight(c.Room, c.Row, c.Frame), c.Height) << c.Room << " " << c.Row << " " << c.Frame;
+}
+
 TEST(GridLookTest, StyleTextAndIndexGiveTheLook) {
   struct TCase {
     const char *Text;

@@ -160,9 +160,10 @@ TEST_F(TableFinderTest, ThePickerPanelAndTheWindowGrowForTheTable) {
     frame.SetVisualSettings(c.Visual);
     if (c.PanelBefore > 0) {
       frame.ShowHPpanel();
-      Control<QSplitter>(frame, "splitBott")
-          ->setSizes({Control<QSplitter>(frame, "splitBott")->height() - c.PanelBefore, c.PanelBefore});
-      emit Control<QSplitter>(frame, "splitBott")->splitterMoved(c.PanelBefore, 1);
+      // As the user drags the border: the handle keeps its own height.
+      auto *splitter = Control<QSplitter>(frame, "splitBott");
+      splitter->setSizes({splitter->height() - splitter->handleWidth() - c.PanelBefore, c.PanelBefore});
+      emit splitter->splitterMoved(c.PanelBefore, 1);
       ASSERT_EQ(Control<QFrame>(frame, "bsSkinPanel1")->height(), c.PanelBefore);
     }
     frame.ShowHPpanel();
@@ -327,6 +328,39 @@ TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
     EXPECT_EQ(table->visibleRegion().boundingRect(), table->rect());
     delete form.data();
   }
+}
+
+// The picker's spin list shows whole lines only, and takes the height the panel
+// gives it: more lines when the window is made taller, fewer when it is made
+// lower again.
+TEST_F(TableFinderTest, TheSpinListShowsWholeLinesAndGrowsWithTheWindow) {
+  TPlaySettings settings = Easy();
+  settings.ForecastTablesCnt = 1;
+  settings.ForecastCellsCnt = 1;
+  TfrmTableFinder *form = FHost.StartPlay(settings, TVisualSettings{}, QSize(420, 500));
+  ASSERT_TRUE(form);
+  Pump();
+  TframeTableFinder &frame = FrameOf(form);
+  const TlstHist *list = PickerOf(frame).lstHistory();
+  ASSERT_EQ(list->Count(), 40);
+  const int row = list->sizeHintForRow(0);
+  ASSERT_GT(row, 0);
+  const auto wholeLines = [&] {
+    const int lines = list->viewport()->height() / row;
+    EXPECT_EQ(list->viewport()->height(), lines * row) << "row " << row;
+    EXPECT_EQ(list->height(), lines * row + 2 * list->frameWidth());
+    return lines;
+  };
+  const int before = wholeLines();
+  form->resize(form->width(), form->height() + 10 * row);
+  Pump();
+  const int taller = wholeLines();
+  EXPECT_GE(taller, before + 9);
+  form->resize(form->width(), form->height() - 5 * row);
+  Pump();
+  const int lower = wholeLines();
+  EXPECT_LE(lower, taller - 4);
+  EXPECT_GE(lower, before);
 }
 
 TEST_F(TableFinderTest, GridLookByStyle) {
