@@ -184,20 +184,38 @@ close_program() {
     fail "the program reported a sanitizer error"
 }
 
-start_program
-first=
-for round in $(seq $rounds); do
-  main=$(await_window '^Rovanta \(version') || fail "round $round: the main window did not appear"
+# "Start Play" in the main window ($main), then the play window ($play) until the
+# first forecast has widened it for the picker. $1 names the step.
+start_play() {
+  main=$(await_window '^Rovanta \(version') || fail "$1: the main window did not appear"
   sleep 0.3
   # "Start Play": the left-hand button of the bottom panel (35 pixels high),
   # 75 pixels wide, 4 pixels from the left.
   click_in "$main" $((4 + 37)) -17
-  play=$(await_window '^Rovanta Play$') || fail "round $round: the play window did not appear"
+  play=$(await_window '^Rovanta Play$') || fail "$1: the play window did not appear"
+  wait_for 150 width_at_least "$play" "$expected_width" ||
+    fail "$1: the play window stays $(client_width "$play") pixels wide, the picker needs $expected_width"
+}
+# Closed as a user does: the window manager's close, then the key $3 to the
+# question whose title matches $2.
+close_play() {
+  local question
+  xdotool windowactivate --sync "$play" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  question=$(await_window "$2") || fail "$1: no question '$2' on closing the play window"
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  xdotool key --clearmodifiers "$3"
+  wait_for 150 gone '^Rovanta Play$' || fail "$1: the play window stays after $3 to '$2'"
+}
+# Yes to stopping play.
+close_play_yes() { close_play "$1" '^Confirmation$' Return; }
 
+start_program
+first=
+for round in $(seq $rounds); do
   # The first forecast widens the window for the picker; a late fix-up of the
   # restored place may not narrow it again, so it is read again after a while.
-  wait_for 150 width_at_least "$play" "$expected_width" ||
-    fail "round $round: the play window stays $(client_width "$play") pixels wide, the picker needs $expected_width"
+  start_play "round $round"
   sleep 2.5
   width=$(client_width "$play")
   shoot "round${round}_forecast"
@@ -205,13 +223,7 @@ for round in $(seq $rounds); do
     fail "round $round: the play window is $width pixels wide once settled, not $expected_width"
   on_screen=$(frame_bounds "$play")
 
-  # Closed as a user does: the window manager's close, then Yes to stopping play.
-  xdotool windowactivate --sync "$play" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
-  confirm=$(await_window '^Confirmation$') || fail "round $round: no question on closing the play window"
-  xdotool windowactivate --sync "$confirm" 2>/dev/null
-  xdotool key --clearmodifiers Return
-  wait_for 150 gone '^Rovanta Play$' || fail "round $round: the play window stays after Yes"
+  close_play_yes "round $round"
 
   saved=$(saved_place PlayModeWnd)
   echo "round $round: width $width, frame on screen $on_screen, saved PlayModeWnd $saved"
@@ -266,11 +278,7 @@ awk -v OFS="=" -F= '{cr = sub(/\r$/, "")} /^\[/ {s = $0} s == "[PlayModeWnd]" &&
   s == "[PlayModeWnd]" && $1 == "Height" {$2 = 500} {printf "%s%s\n", $0, (cr ? "\r" : "")}' \
   "$folder/rv.dat" >"$work/rv.dat" && cp "$work/rv.dat" "$folder/rv.dat"
 [ "$(saved_place PlayModeWnd | cut -d' ' -f3-)" = "382 500" ] || fail "no small play window saved: $(saved_place PlayModeWnd)"
-main=$(await_window '^Rovanta \(version') || fail "the main window did not appear for the small window"
-sleep 0.3
-click_in "$main" $((4 + 37)) -17
-play=$(await_window '^Rovanta Play$') || fail "the play window did not appear after a small size"
-wait_for 150 width_at_least "$play" "$expected_width" || fail "no forecast after a small size"
+start_play "small saved size"
 # The restored place may still be set once the frame comes: read after it.
 sleep 2.5
 shoot whole_wheel
@@ -283,12 +291,7 @@ while read -r cx cy; do
   [[ $colour == "255 0 0" || $colour == "0 0 0" || $colour == "0 128 0" ]] ||
     fail "after a small saved size a wheel cell at $cx,$cy shows '$colour', not its number's colour"
 done <<<"$cell_centres"
-xdotool windowactivate --sync "$play" 2>/dev/null
-xdotool key --clearmodifiers alt+F4
-confirm=$(await_window '^Confirmation$') || fail "no question on closing the play window after a small size"
-xdotool windowactivate --sync "$confirm" 2>/dev/null
-xdotool key --clearmodifiers Return
-wait_for 150 gone '^Rovanta Play$' || fail "the play window stays after Yes (small size)"
+close_play_yes "small saved size"
 
 # --- The play played out: the roulette table, disabled then, must look disabled.
 is_grey() {
@@ -302,11 +305,7 @@ is_grey() {
   [ $((hi - lo)) -le 16 ]
 }
 
-main=$(await_window '^Rovanta \(version') || fail "the main window did not appear for the last play"
-sleep 0.3
-click_in "$main" $((4 + 37)) -17
-play=$(await_window '^Rovanta Play$') || fail "the play window did not appear for the last play"
-wait_for 150 width_at_least "$play" "$expected_width" || fail "no forecast in the last play"
+start_play "last play"
 sleep 0.5
 locate_table "$play"
 # The "Add" button, which enters the number picked on the table.
@@ -333,12 +332,7 @@ shoot over
 [ -n "$over" ] || fail "the play is not over after $((8 * 37)) spins, or its table does not look disabled"
 echo "over after pass $over: number 32 shows $(pixel "$red_x" "$red_y") (red while playing)"
 # Closed without saving the spins entered.
-xdotool windowactivate --sync "$play" 2>/dev/null
-xdotool key --clearmodifiers alt+F4
-question=$(await_window '^Save spins to a file\?$') || fail "no question about the unsaved spins"
-xdotool windowactivate --sync "$question" 2>/dev/null
-xdotool key --clearmodifiers Escape
-wait_for 150 gone '^Rovanta Play$' || fail "the play window stays after the last play"
+close_play "last play" '^Save spins to a file\?$' Escape
 
 # --- While the play window is on screen, the main window as a user brings it back
 # through the window manager (its window list, Alt+Tab): an activation request.

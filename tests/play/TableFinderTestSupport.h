@@ -147,6 +147,14 @@ class TableFinderTest : public ::testing::Test {
   // Small tables whose first search succeeds in its first attempt or so, and whose
   // play lasts well over a hundred spins.
   static TPlaySettings Easy() { return PlaySettingsOf(100, 40, 0, 3, 20); }
+  // A forecast within the first attempt, after a long history.
+  static TPlaySettings Instant() {
+    TPlaySettings s = Easy();
+    s.HistSpinsVirtual = 150;
+    s.ForecastTablesCnt = 1;
+    s.ForecastCellsCnt = 1;
+    return s;
+  }
   // A search that can never succeed: it runs until play is stopped.
   static TPlaySettings Endless() {
     TPlaySettings s = Easy();

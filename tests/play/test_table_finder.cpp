@@ -42,6 +42,27 @@ void PlayToTheEnd(TframeTableFinder &Frame) {
   ASSERT_EQ(GridStateOf(Frame.GridModel()), TGridState::Over);
 }
 
+// A window manager that frames the play window late: no frame margins until
+// Arrive, which waits until the restore has put the frame at Saved's place.
+class TLateFrame {
+ public:
+  const QMargins Frame{1, 20, 1, 5};
+
+  void Reset() { FFramed = false; }
+  void Arrive(const QWidget &Window, const QRect &Saved) {
+    FFramed = true;
+    // The client area lies the frame's margins further in than the saved place.
+    const QPoint client = Saved.topLeft() + QPoint(Frame.left(), Frame.top());
+    QDeadlineTimer deadline(5000);
+    while (Window.geometry().topLeft() != client && !deadline.hasExpired()) QTest::qWait(5);
+    EXPECT_EQ(Window.geometry().topLeft(), client);
+  }
+
+ private:
+  bool FFramed = false;
+  TFrameMarginsOverride FOverride{[this](const QWidget &) { return FFramed ? Frame : QMargins(); }};
+};
+
 void PutRawBlock(const QByteArray &Block) {
   auto *data = new QMimeData;
   data->setData(QString::fromLatin1(SpinsMimeType), Block);
@@ -77,10 +98,7 @@ TEST_F(TableFinderTest, ANewFrameWaitsWithThreeTexts) {
 }
 
 TEST_F(TableFinderTest, MenusFollowTheGridAndTheBuffer) {
-  TPlaySettings settings = Easy();
-  settings.HistSpinsVirtual = 150;
-  settings.ForecastTablesCnt = 1;
-  settings.ForecastCellsCnt = 1;
+  const TPlaySettings settings = Instant();
   TfrmTableFinder *form = FHost.StartPlay(settings, TVisualSettings{});
   ASSERT_TRUE(form);
   TframeTableFinder &frame = FrameOf(form);
@@ -193,14 +211,9 @@ TEST_F(TableFinderTest, ThePickerPanelAndTheWindowGrowForTheTable) {
 // saved place that the window manager frames before or after the forecast (a
 // restore waits for the frame). The frame's place and height stay those saved.
 TEST_F(TableFinderTest, AfterTheFirstForecastThePickerFitsWhateverTheTiming) {
-  const QMargins frame(1, 20, 1, 5);
-  bool framed = false;
-  TFrameMarginsOverride margins([&](const QWidget &) { return framed ? frame : QMargins(); });
+  TLateFrame late;
   const QRect saved(8, 207, 422, 585);
-  TPlaySettings settings = Easy();
-  settings.HistSpinsVirtual = 150;
-  settings.ForecastTablesCnt = 1;
-  settings.ForecastCellsCnt = 1;  // the forecast comes within the first attempt
+  const TPlaySettings settings = Instant();
 
   enum class TPlace { None, FramedBeforeForecast, FramedAfterForecast };
   struct TCells {
@@ -213,22 +226,13 @@ TEST_F(TableFinderTest, AfterTheFirstForecastThePickerFitsWhateverTheTiming) {
       for (const TPlace place : {TPlace::None, TPlace::FramedBeforeForecast, TPlace::FramedAfterForecast}) {
         SCOPED_TRACE(testing::Message()
                      << "direction " << direction << ", " << cells.Name << ", place " << int(place));
-        framed = false;
+        late.Reset();
         FHost.Form = new TfrmTableFinder(&FHost);
         const QPointer<TfrmTableFinder> form = FHost.Form;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         const int32_t startWidth = place == TPlace::None ? form->width() : saved.width() - 2;
-        // Once framed, the restore puts the frame at the saved place: the client
-        // area lies the frame's margins further in.
-        const QPoint client = saved.topLeft() + QPoint(frame.left(), frame.top());
-        const auto awaitFrame = [&] {
-          framed = true;
-          QDeadlineTimer deadline(5000);
-          while (form->geometry().topLeft() != client && !deadline.hasExpired()) QTest::qWait(5);
-          EXPECT_EQ(form->geometry().topLeft(), client);
-        };
         if (place != TPlace::None) ApplyWndBounds(*form, TWndBounds::All(saved));
-        if (place == TPlace::FramedBeforeForecast) awaitFrame();
+        if (place == TPlace::FramedBeforeForecast) late.Arrive(*form, saved);
 
         TVisualSettings visual;
         visual.HPDirection = direction;
@@ -240,7 +244,7 @@ TEST_F(TableFinderTest, AfterTheFirstForecastThePickerFitsWhateverTheTiming) {
         ASSERT_TRUE(form);
         TframeTableFinder &frame1 = FrameOf(form);
         ASSERT_TRUE(Control<QFrame>(frame1, "bsSkinPanel1")->isVisible());
-        if (place == TPlace::FramedAfterForecast) awaitFrame();
+        if (place == TPlace::FramedAfterForecast) late.Arrive(*form, saved);
         Pump();
 
         const TframeRTable *table = Control<TframeRTable>(frame1, "frameRTable1");
@@ -265,14 +269,9 @@ TEST_F(TableFinderTest, AfterTheFirstForecastThePickerFitsWhateverTheTiming) {
 // window; and while the picker shows, the window cannot be made smaller than
 // that, nor the panel lower than the table by the splitter.
 TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
-  const QMargins frame(1, 20, 1, 5);
-  bool framed = false;
-  TFrameMarginsOverride margins([&](const QWidget &) { return framed ? frame : QMargins(); });
+  TLateFrame late;
   const QRect saved(8, 207, 382, 500);
-  TPlaySettings settings = Easy();
-  settings.HistSpinsVirtual = 150;
-  settings.ForecastTablesCnt = 1;
-  settings.ForecastCellsCnt = 1;
+  const TPlaySettings settings = Instant();
   TVisualSettings wheel;
   wheel.HPDirection = 3;
   wheel.HPCellWidth = 30;
@@ -283,23 +282,16 @@ TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
   enum class TPlace { FramedBeforeForecast, FramedAfterForecast };
   for (const TPlace place : {TPlace::FramedBeforeForecast, TPlace::FramedAfterForecast}) {
     SCOPED_TRACE(int(place));
-    framed = false;
+    late.Reset();
     FHost.Form = new TfrmTableFinder(&FHost);
     const QPointer<TfrmTableFinder> form = FHost.Form;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    const auto awaitFrame = [&] {
-      framed = true;
-      QDeadlineTimer deadline(5000);
-      while (form->geometry().topLeft() != saved.topLeft() + QPoint(frame.left(), frame.top()) &&
-             !deadline.hasExpired())
-        QTest::qWait(5);
-    };
     ApplyWndBounds(*form, TWndBounds::All(saved));
-    if (place == TPlace::FramedBeforeForecast) awaitFrame();
+    if (place == TPlace::FramedBeforeForecast) late.Arrive(*form, saved);
     form->SetVisualSettings(wheel);
     form->Run(settings);
     ASSERT_TRUE(form);
-    if (place == TPlace::FramedAfterForecast) awaitFrame();
+    if (place == TPlace::FramedAfterForecast) late.Arrive(*form, saved);
     Pump();
 
     TframeTableFinder &frame1 = FrameOf(form);
@@ -309,7 +301,7 @@ TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
     ASSERT_EQ(QSize(table->RectWidth(), table->RectHeight()), rect);
     EXPECT_EQ(form->width(), rect.width() + 102);
     EXPECT_GE(panel->height(), rect.height() + 55);
-    EXPECT_GT(form->height(), saved.height() - frame.top() - frame.bottom());
+    EXPECT_GT(form->height(), saved.height() - late.Frame.top() - late.Frame.bottom());
     // The whole table shows, and some of the grid above it.
     EXPECT_EQ(table->visibleRegion().boundingRect(), table->rect());
     EXPECT_GT(grid->height(), 0);
@@ -385,10 +377,7 @@ TEST_F(TableFinderTest, GridLookByStyle) {
 }
 
 TEST_F(TableFinderTest, ResizingKeepsTheSingleColumnOnlyWhileWaitingOrOver) {
-  TPlaySettings settings = Easy();
-  settings.HistSpinsVirtual = 150;
-  settings.ForecastTablesCnt = 1;
-  settings.ForecastCellsCnt = 1;
+  const TPlaySettings settings = Instant();
   FHost.Form = new TfrmTableFinder(&FHost);
   TfrmTableFinder &form = *FHost.Form;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -585,10 +574,7 @@ TEST_F(TableFinderTest, CopyAndPasteThroughTheClipboard) {
 }
 
 TEST_F(TableFinderTest, PastedSpinsStillReachListAndBufferWhenThePlayIsOver) {
-  TPlaySettings settings = Easy();
-  settings.HistSpinsVirtual = 150;
-  settings.ForecastTablesCnt = 1;
-  settings.ForecastCellsCnt = 1;
+  const TPlaySettings settings = Instant();
   TfrmTableFinder *form = FHost.StartPlay(settings, TVisualSettings{});
   ASSERT_TRUE(form);
   TframeTableFinder &frame = FrameOf(form);
