@@ -291,6 +291,13 @@ while read -r cx cy; do
   [[ $colour == "255 0 0" || $colour == "0 0 0" || $colour == "0 128 0" ]] ||
     fail "after a small saved size a wheel cell at $cx,$cy shows '$colour', not its number's colour"
 done <<<"$cell_centres"
+# Made smaller while the picker shows: the window keeps what the wheel needs.
+xdotool windowsize "$play" 300 300 2>/dev/null
+sleep 0.5
+read -r _ _ sw sh <<<"$(client_area "$play")"
+echo "small saved size: made 300x300, the play window stays ${sw}x${sh}"
+[ "$sw" -ge "$pw" ] && [ "$sh" -ge "$ph" ] ||
+  fail "the play window could be made ${sw}x${sh} over the wheel, it needs ${pw}x${ph}"
 close_play_yes "small saved size"
 
 # --- The play played out: the roulette table, disabled then, must look disabled.
