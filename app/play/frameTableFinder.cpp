@@ -45,10 +45,10 @@ TframeTableFinder::TframeTableFinder(QWidget *Parent)
   frameHistoryPicker1 = new TframeHistoryPicker(bsSkinPanel1);
   panel->addWidget(frameHistoryPicker1);
   splitBott->addWidget(bsSkinPanel1);
-  // The picker panel takes what the window gains or loses, its spin list with it
-  // (the grid's few forecast rows need no more room); the grid keeps its height.
-  splitBott->setStretchFactor(0, 0);
-  splitBott->setStretchFactor(1, 1);
+  // The grid takes what the window gains or loses; the panel keeps its height
+  // until the user moves the border, and its spin list follows the panel.
+  splitBott->setStretchFactor(0, 1);
+  splitBott->setStretchFactor(1, 0);
   bsSkinPanel1->hide();
   connect(splitBott, &QSplitter::splitterMoved, this, [this] {
     if (bsSkinPanel1->isVisible()) FPanelHeight = bsSkinPanel1->height();

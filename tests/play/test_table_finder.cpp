@@ -323,9 +323,9 @@ TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
 }
 
 // The picker's spin list shows whole lines only, and takes the height the panel
-// gives it: more lines when the window is made taller, fewer when it is made
-// lower again.
-TEST_F(TableFinderTest, TheSpinListShowsWholeLinesAndGrowsWithTheWindow) {
+// gives it: more lines when the user moves the border up, fewer when down again.
+// A taller window goes to the grid; the panel and its list keep their height.
+TEST_F(TableFinderTest, TheSpinListShowsWholeLinesAndFollowsThePanel) {
   TPlaySettings settings = Easy();
   settings.ForecastTablesCnt = 1;
   settings.ForecastCellsCnt = 1;
@@ -343,13 +343,21 @@ TEST_F(TableFinderTest, TheSpinListShowsWholeLinesAndGrowsWithTheWindow) {
     EXPECT_EQ(list->height(), lines * row + 2 * list->frameWidth());
     return lines;
   };
+  auto *splitter = Control<QSplitter>(frame, "splitBott");
+  const auto movePanelBy = [&](int Pixels) {
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({sizes[0] - Pixels, sizes[1] + Pixels});
+    emit splitter->splitterMoved(sizes[0] - Pixels, 1);
+    Pump();
+  };
   const int before = wholeLines();
-  form->resize(form->width(), form->height() + 10 * row);
+  form->resize(form->width(), form->height() + 12 * row);
   Pump();
+  EXPECT_EQ(wholeLines(), before);
+  movePanelBy(10 * row);
   const int taller = wholeLines();
   EXPECT_GE(taller, before + 9);
-  form->resize(form->width(), form->height() - 5 * row);
-  Pump();
+  movePanelBy(-5 * row);
   const int lower = wholeLines();
   EXPECT_LE(lower, taller - 4);
   EXPECT_GE(lower, before);
