@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -368,16 +369,18 @@ TEST_F(MainControl, UnsavedCommentIsAskedForOnLeavingThePageAndOnClose) {
   THistoryManagerPage *page = Control<THistoryManagerPage>(w, "pageHistoryManager");
   QStringList asked;
   TCommentAnswer answer = TCommentAnswer::Cancel;
-  page->SetCommentQuestion([&](const QString &Text) {
+  page->SetCommentQuestion([&](const QString &Text, bool MayCancel) {
     asked << Text;
+    EXPECT_TRUE(MayCancel);
     return answer;
   });
   w->show();
   Control<QTabWidget>(w, "bsPages")->setCurrentWidget(page);
   page->btnHistReloadClick();
-  page->lstHistFiles->setCurrentRow(0);
-  page->memCommentsToHistFile->setPlainText(QStringLiteral("typed"));
-  Control<QTabWidget>(w, "bsPages")->setCurrentWidget(Control<QWidget>(w, "pageGeneralSettings"));
+  Control<QListWidget>(page, "lstHistFiles")->setCurrentRow(0);
+  Control<QPlainTextEdit>(page, "memCommentsToHistFile")->setPlainText(QStringLiteral("typed"));
+  QTabBar *tabs = Control<QTabWidget>(w, "bsPages")->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
   EXPECT_EQ(Control<QTabWidget>(w, "bsPages")->currentWidget(), page);
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(w->isVisible());
