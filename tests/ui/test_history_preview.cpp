@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 
@@ -420,6 +421,13 @@ TEST_F(CommentQuestionTest, LeavingThePageAsksBeforeItSwitches) {
       {"click on the other tab", clickOther},
       {"arrow key on the tabs", [&] { QTest::keyClick(bar, Qt::Key_Left); }},
       {"Ctrl+Tab", [&] { QTest::keyClick(&pages, Qt::Key_Tab, Qt::ControlModifier); }},
+      {"wheel over the tabs",
+       [&] {
+         const QPointF at = bar->tabRect(1).center();
+         QWheelEvent turn(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+         QCoreApplication::sendEvent(bar, &turn);
+       }},
   };
   for (const TWay &way : ways) {
     for (const TCommentAnswer given : AllAnswers) {
