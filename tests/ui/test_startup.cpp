@@ -102,6 +102,16 @@ class Startup : public ::testing::Test {
     return RunRovanta(*app, QStringList{QStringLiteral("rovanta")} + Args, hooks);
   }
 
+  // Run with consent; should the loop not end, it is ended after ten seconds
+  // with the status 99, which the test rejects.
+  int RunToTheEnd(const std::function<void()> &Loop) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, app, [this] { app->exit(99); });
+    guard.start(10000);
+    return Run({}, TAnswer::Consent, Loop);
+  }
+
   TRovantaApplication *app = nullptr;
   std::unique_ptr<TTestProgramFolder> folder;
   int respShown = 0;
@@ -209,12 +219,7 @@ TEST_F(Startup, ApplicationSettings) {
 TEST_F(Startup, MainWindowCloseEndsTheLoop) {
   QWidget other;
   bool otherShown = false;
-  // Should the loop not end, this ends it with a status the test rejects.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, app, [this] { app->exit(99); });
-  guard.start(10000);
-  const int status = Run({}, TAnswer::Consent, [&] {
+  const int status = RunToTheEnd([&] {
     other.show();
     otherShown = other.isVisible();
   });
@@ -282,11 +287,7 @@ TEST_F(Startup, DeclinedFromTheMenuWithAnUnsavedComment) {
     QString question;
     QMessageBox::StandardButtons offered;
     bool closed = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, app, [this] { app->exit(99); });
-    guard.start(10000);
-    const int status = Run({}, TAnswer::Consent, [&] {
+    const int status = RunToTheEnd([&] {
       auto *page = Control<THistoryManagerPage>(frmMain, "pageHistoryManager");
       Control<QTabWidget>(frmMain, "bsPages")->setCurrentWidget(page);
       page->btnHistReloadClick();
