@@ -218,7 +218,7 @@ int THistoryManagerPage::PageAfter(QObject *Watched, QEvent *Event) {
   FTryingTabs = true;
   QCoreApplication::sendEvent(Watched, Event);
   // A press is tried as a whole click, so that no tab stays pressed.
-  if (Event->type() == QEvent::MouseButtonPress) {
+  if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) {
     const auto *press = static_cast<const QMouseEvent *>(Event);
     QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->scenePosition(),
                         press->globalPosition(), press->button(), Qt::NoButton, press->modifiers());
