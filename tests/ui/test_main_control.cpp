@@ -367,10 +367,13 @@ TEST_F(MainControl, UnsavedCommentIsAskedForOnLeavingThePageAndOnClose) {
     spins.write(QByteArray("\x05\x07", 2));
   }
   THistoryManagerPage *page = Control<THistoryManagerPage>(w, "pageHistoryManager");
+  QTabWidget *pages = Control<QTabWidget>(w, "bsPages");
   QStringList asked;
+  QList<QWidget *> shownAsked;  // the page on screen while the question is open
   TCommentAnswer answer = TCommentAnswer::Cancel;
   page->SetCommentQuestion([&](const QString &Text, bool MayCancel) {
     asked << Text;
+    shownAsked << pages->currentWidget();
     EXPECT_TRUE(MayCancel);
     return answer;
   });
@@ -385,6 +388,7 @@ TEST_F(MainControl, UnsavedCommentIsAskedForOnLeavingThePageAndOnClose) {
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(asked, QStringList(2, QStringLiteral("Save the comment of a.hrv?")));
+  EXPECT_EQ(shownAsked, QList<QWidget *>(2, page));
   answer = TCommentAnswer::Yes;
   EXPECT_TRUE(w->close());
   EXPECT_EQ(Read(history + QStringLiteral("/a.txt")), QByteArray("typed"));
