@@ -18,6 +18,7 @@
 #include "ProgramFolder.h"
 #include "RovantaApplication.h"
 #include "Startup.h"
+#include "WindowControls.h"
 #include "frmMain.h"
 #include "frmRespGambling.h"
 
@@ -35,7 +36,7 @@ double StartOnceMs(const QString &SettingsFile) {
   using TClock = std::chrono::steady_clock;
   TClock::time_point painted;
   TStartupHooks hooks;
-  hooks.RespGamblingShown = [](TfrmRespGambling &W) { W.btnOK->click(); };
+  hooks.RespGamblingShown = [](TfrmRespGambling &W) { Control<THtmlButton>(W, "btnOK")->click(); };
   hooks.LoopStarted = [&painted] {
     frmMain->repaint();
     painted = TClock::now();

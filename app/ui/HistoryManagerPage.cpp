@@ -1,13 +1,17 @@
 #include "HistoryManagerPage.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,6 +36,33 @@ QWidget *Titled(const QString &Title, QWidget *Body, QWidget *Parent) {
   return box;
 }
 
+// The list's selection, moved only with the page's consent, so that the question
+// about the browsed file's comment is answered while the list still shows that
+// file, whether the user clicks, uses the keys or types a name. Refused, nothing
+// moves; and as only the current item may be selected, the highlight stays too.
+class TConsentingSelection : public QItemSelectionModel {
+ public:
+  TConsentingSelection(QAbstractItemModel *Model, std::function<bool(int)> MayMoveTo, QObject *Parent)
+      : QItemSelectionModel(Model, Parent), FMayMoveTo(std::move(MayMoveTo)) {}
+
+  using QItemSelectionModel::select;
+
+  void setCurrentIndex(const QModelIndex &Index, SelectionFlags Command) override {
+    if (Index.isValid() && Index.row() != currentIndex().row() && !FMayMoveTo(Index.row())) return;
+    QItemSelectionModel::setCurrentIndex(Index, Command);
+  }
+
+  void select(const QItemSelection &Selection, SelectionFlags Command) override {
+    if (Command.testFlag(Select))
+      for (const QModelIndex &index : Selection.indexes())
+        if (index.row() != currentIndex().row()) return;
+    QItemSelectionModel::select(Selection, Command);
+  }
+
+ private:
+  std::function<bool(int)> FMayMoveTo;
+};
+
 }  // namespace
 
 THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
@@ -54,6 +85,10 @@ THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
   lstHistFiles = new QListWidget;
   lstHistFiles->setObjectName(QStringLiteral("lstHistFiles"));
   lstHistFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  QItemSelectionModel *plainSelection = lstHistFiles->selectionModel();
+  lstHistFiles->setSelectionModel(new TConsentingSelection(
+      lstHistFiles->model(), [this](int Row) { return MayChoose(Row); }, lstHistFiles));
+  delete plainSelection;
   memHistFileContent = new QPlainTextEdit;
   memHistFileContent->setObjectName(QStringLiteral("memHistFileContent"));
   memHistFileContent->setReadOnly(true);
@@ -92,12 +127,16 @@ THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
   });
 }
 
-TCommentAnswer THistoryManagerPage::Ask(const QString &Text) {
-  if (FQuestion) return FQuestion(Text);
-  QMessageBox box(QMessageBox::Question, untStrings::rsConfirmation, Text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window());
+TCommentAnswer THistoryManagerPage::Ask(const QString &Text, bool MayCancel) {
+  if (FQuestion) return FQuestion(Text, MayCancel);
+  QMessageBox box(
+      QMessageBox::Question, untStrings::rsConfirmation, Text,
+      QMessageBox::Yes | QMessageBox::No | (MayCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
+      window());
   box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::Cancel);
+  // Escape and the close button mean "do not leave" where the user may stay, and
+  // "do not save" where not.
+  box.setEscapeButton(MayCancel ? QMessageBox::Cancel : QMessageBox::No);
   // Like every modal window of the program: above a top-most play window.
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -107,19 +146,21 @@ TCommentAnswer THistoryManagerPage::Ask(const QString &Text) {
     case QMessageBox::No:
       return TCommentAnswer::No;
     default:
-      return TCommentAnswer::Cancel;
+      return MayCancel ? TCommentAnswer::Cancel : TCommentAnswer::No;
   }
 }
 
-bool THistoryManagerPage::ConfirmLeave() {
+bool THistoryManagerPage::ConfirmLeave(TLeaving Leaving) {
+  const bool mayStay = Leaving == TLeaving::MayStay;
   FManager.SetComment(memCommentsToHistFile->toPlainText());
   if (!FManager.CommentUnsaved()) return true;
-  switch (Ask(Rovcore::Format(untStrings::rsSaveCommentQuestion, {FManager.BrowsedFileName()}))) {
+  switch (Ask(Rovcore::Format(untStrings::rsSaveCommentQuestion, {FManager.BrowsedFileName()}), mayStay)) {
     case TCommentAnswer::Yes: {
       const QString error = FManager.SaveComments();
-      // Not saved: the text stays where the user can still save or copy it.
+      // Not saved: where the user may stay, the text stays where they can still
+      // save or copy it.
       ShowError(error);
-      return error.isEmpty();
+      return error.isEmpty() || !mayStay;
     }
     case TCommentAnswer::No:
       FManager.DiscardCommentEdits();
@@ -127,20 +168,67 @@ bool THistoryManagerPage::ConfirmLeave() {
     case TCommentAnswer::Cancel:
       break;
   }
-  return false;
+  return !mayStay;
+}
+
+bool THistoryManagerPage::MayChoose(int Row) {
+  return FFilling || !FManager.ChoiceLoadsComment(Row) || ConfirmLeave();
 }
 
 void THistoryManagerPage::GuardLeaving(QTabWidget *Pages) {
   FPages = Pages;
-  FShownPage = Pages->currentIndex();
-  connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) {
-    if (Index != FShownPage && FPages->widget(FShownPage) == this && !ConfirmLeave()) {
-      const QSignalBlocker blocker(FPages);
-      FPages->setCurrentIndex(FShownPage);
-      return;
-    }
-    FShownPage = Index;
-  });
+  // The tabs change pages on a click, a wheel turn or the arrow keys, the pages
+  // themselves on Ctrl+Tab and Ctrl+Shift+Tab.
+  Pages->installEventFilter(this);
+  Pages->tabBar()->installEventFilter(this);
+}
+
+bool THistoryManagerPage::eventFilter(QObject *Watched, QEvent *Event) {
+  // Only input may change the page; the rest, the tabs' own end among it, passes
+  // untouched.
+  switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+      break;
+    default:
+      return QWidget::eventFilter(Watched, Event);
+  }
+  if (FTryingTabs || !FPages || (Watched != FPages && Watched != FPages->tabBar()) ||
+      FPages->currentWidget() != this)
+    return QWidget::eventFilter(Watched, Event);
+  FManager.SetComment(memCommentsToHistFile->toPlainText());
+  if (!FManager.CommentUnsaved()) return false;
+  const int target = PageAfter(Watched, Event);
+  if (target >= 0 && ConfirmLeave()) FPages->setCurrentIndex(target);
+  // Delivered already, while it was tried.
+  Event->accept();
+  return true;
+}
+
+int THistoryManagerPage::PageAfter(QObject *Watched, QEvent *Event) {
+  // The tabs work out where the event leads themselves, with their signal held
+  // back so that no page changes, and are put back before anything is drawn.
+  QTabBar *tabs = FPages->tabBar();
+  const int shown = tabs->currentIndex();
+  const QSignalBlocker hold(tabs);
+  FTryingTabs = true;
+  QCoreApplication::sendEvent(Watched, Event);
+  // A press is tried as a whole click, so that no tab stays pressed.
+  if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) {
+    const auto *press = static_cast<const QMouseEvent *>(Event);
+    QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->scenePosition(),
+                        press->globalPosition(), press->button(), Qt::NoButton, press->modifiers());
+    QCoreApplication::sendEvent(Watched, &release);
+  }
+  FTryingTabs = false;
+  const int after = tabs->currentIndex();
+  if (after == shown) return -1;
+  tabs->setCurrentIndex(shown);
+  return after;
 }
 
 void THistoryManagerPage::ShowState() {
@@ -179,6 +267,8 @@ void THistoryManagerPage::btnHistReloadClick() {
 void THistoryManagerPage::lstHistFilesListBoxClick() {
   FManager.SetComment(memCommentsToHistFile->toPlainText());
   const int32_t row = lstHistFiles->currentRow();
+  // The list asked before it moved; typed text is still unsaved here only when
+  // the browsed file itself is chosen again, which would read its comment anew.
   if (FManager.ChoiceLoadsComment(row) && !ConfirmLeave()) {
     // Cancelled: the browsed file stays chosen, its typed comment in the box.
     ShowState();

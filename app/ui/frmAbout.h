@@ -29,14 +29,15 @@ class TfrmAbout : public QDialog {
   // support web page.
   void FormShow();
 
-  QLabel *Image2;
-  THtmlLabel *lblVersion;
-  THtmlLabel *lblSupport;
-  QPushButton *btnOK;
-
  protected:
   void showEvent(QShowEvent *Event) override;
 
  private:
   TShownHook FShownHook;
+
+  // Tests reach the controls by their object names (the same as here).
+  QLabel *Image2;
+  THtmlLabel *lblVersion;
+  THtmlLabel *lblSupport;
+  QPushButton *btnOK;
 };

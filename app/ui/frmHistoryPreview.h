@@ -26,13 +26,15 @@ class TfrmHistoryPreview : public QDialog {
   // centres the window over Owner and shows it modally.
   void ShowFor(int32_t Len, const QString &HistFile, QWidget *Owner);
 
+ private slots:
+  void btnHistApplyClick();
+
+ private:
+  // Tests reach the controls by their object names (the same as here).
   QPlainTextEdit *memHistory = nullptr;
   QPlainTextEdit *memHistoryManual = nullptr;
   TGroupPanel *pnlHistory = nullptr;
   TGroupPanel *pnlHistoryManual = nullptr;
   QSplitter *bsSkinSplitter1 = nullptr;
   QPushButton *btnHistApply = nullptr;
-
- private slots:
-  void btnHistApplyClick();
 };

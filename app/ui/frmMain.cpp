@@ -235,7 +235,7 @@ void TfrmMain::CreateProjFile() { CreateProjFile(QCoreApplication::arguments());
 void TfrmMain::CreateProjFile(const QStringList &Arguments) {
   FProjFile = std::make_unique<TProjFile>(*this);
   if (!FProjFile->Open(Arguments)) throw std::runtime_error(untStrings::rsUnknownError.toStdString());
-  if (FRespGambling && FRespGambling->ShowModal(ScreenArea()) != TfrmRespGambling::mrOk) close();
+  if (FRespGambling && FRespGambling->ShowModal(ScreenArea()) != TfrmRespGambling::mrOk) EndProgram();
 }
 
 void TfrmMain::DiscardProjFile() {
@@ -331,6 +331,14 @@ void TfrmMain::closeEvent(QCloseEvent *Event) {
   Event->accept();
 }
 
+void TfrmMain::EndProgram() {
+  FEnding = true;
+  close();
+  // Refused because play mode runs: the program goes on, and a later close is an
+  // ordinary one. A close put off until the simulator has closed still ends it.
+  if (!FClosed && !FCloseAfterSimulator) FEnding = false;
+}
+
 void TfrmMain::FormCloseQuery(bool &CanClose) {
   FCloseErrorShown = false;
   if (FTableFinderForm) {
@@ -341,7 +349,7 @@ void TfrmMain::FormCloseQuery(bool &CanClose) {
     // and this close comes again then.
     FCloseAfterSimulator = true;
     CanClose = false;
-  } else if (!pageHistoryManager->ConfirmLeave()) {
+  } else if (!pageHistoryManager->ConfirmLeave(FEnding ? TLeaving::MustLeave : TLeaving::MayStay)) {
     CanClose = false;
   }
   // Saved on every request, also a refused one. A data file that cannot be
@@ -458,7 +466,7 @@ void TfrmMain::aDefaultSettingsExecute() {
 void TfrmMain::Exit1Click() { close(); }
 
 void TfrmMain::ResponsibleGambling1Click() {
-  if (FRespGambling && FRespGambling->ShowModal(ScreenArea()) != TfrmRespGambling::mrOk) close();
+  if (FRespGambling && FRespGambling->ShowModal(ScreenArea()) != TfrmRespGambling::mrOk) EndProgram();
 }
 
 void TfrmMain::actHelpExecute() {

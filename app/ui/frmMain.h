@@ -228,6 +228,10 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // The available area of the screen that shows (or will show) this window.
   QRect ScreenArea() const;
   void SetButtonImage(QPushButton *Button, int Index);
+  // Closes the window as a request to end the program (the responsible-gambling
+  // window declined): only play mode may refuse it; questions on the way may
+  // offer to save but not to stay.
+  void EndProgram();
   void SimulatorClosed();
   // The play window when it is a real one (tests may record a stand-in).
   TfrmTableFinder *PlayWindow() const;
@@ -253,6 +257,8 @@ class TfrmMain : public QMainWindow, public ISettingsSource, public IProjFileHos
   // when the simulator has closed.
   bool FCloseAfterSimulator = false;
   bool FClosed = false;
+  // The close under way ends the program (EndProgram).
+  bool FEnding = false;
   // The play-stop question is open.
   bool FAskingStopPlay = false;
   int FHelpHandlerId = 0;

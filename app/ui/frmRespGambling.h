@@ -40,6 +40,13 @@ class TfrmRespGambling : public QDialog {
   // The help organisations' web addresses, in the order shown.
   static QStringList HelpSites();
 
+ protected:
+  void showEvent(QShowEvent *Event) override;
+
+ private:
+  TShownHook FShownHook;
+
+  // Tests reach the controls by their object names (the same as here).
   QFrame *AdvPanel1;
   QWidget *AdvPanel1Caption;
   QLabel *AdvPanel1Icon;
@@ -51,10 +58,4 @@ class TfrmRespGambling : public QDialog {
   QFrame *pnlBottom;
   THtmlButton *btnClose;
   THtmlButton *btnOK;
-
- protected:
-  void showEvent(QShowEvent *Event) override;
-
- private:
-  TShownHook FShownHook;
 };

@@ -27,6 +27,7 @@
 #include "ProgramFolder.h"
 #include "RovantaApplication.h"
 #include "Startup.h"
+#include "WindowControls.h"
 #include "frmMain.h"
 #include "frmRespGambling.h"
 
@@ -90,7 +91,7 @@ int main(int argc, char *argv[]) {
     const QByteArray line = QByteArray::number(run) + '\n';
     if (::write(journal, line.constData(), size_t(line.size())) != line.size()) return 4;
     TStartupHooks hooks;
-    hooks.RespGamblingShown = [](TfrmRespGambling &W) { W.btnOK->click(); };
+    hooks.RespGamblingShown = [](TfrmRespGambling &W) { Control<THtmlButton>(W, "btnOK")->click(); };
     bool waited = true;
     hooks.LoopStarted = [&] {
       frmMain->move(100 + run, 50 + run);

@@ -7,10 +7,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <functional>
 #include <memory>
 
 #include "GroupPanel.h"
@@ -19,9 +23,15 @@
 #include "HistoryTestFolder.h"
 #include "MessageDialog.h"
 #include "Strings.h"
+#include "WindowControls.h"
 #include "frmHistoryPreview.h"
 
 namespace {
+
+QListWidget *List(const QWidget &W) { return Control<QListWidget>(W, "lstHistFiles"); }
+QPlainTextEdit *Memo(const QWidget &W, const char *Name) { return Control<QPlainTextEdit>(W, Name); }
+QPushButton *Button(const QWidget &W, const char *Name) { return Control<QPushButton>(W, Name); }
+TGroupPanel *Panel(const QWidget &W, const char *Name) { return Control<TGroupPanel>(W, Name); }
 
 class HistoryPreviewTest : public HistoryTestFolder {
  protected:
@@ -53,30 +63,30 @@ TEST_F(HistoryPreviewTest, FixedDialogWithItsCaption) {
   TfrmHistoryPreview w;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("History Preview"));
   EXPECT_EQ(w.size(), QSize(580, 229));
-  EXPECT_EQ(w.pnlHistoryManual->Caption(), untStrings::rsHistoryManualCaption);
-  EXPECT_EQ(w.btnHistApply->text(), QStringLiteral("Apply"));
+  EXPECT_EQ(Panel(w, "pnlHistoryManual")->Caption(), untStrings::rsHistoryManualCaption);
+  EXPECT_EQ(Button(w, "btnHistApply")->text(), QStringLiteral("Apply"));
 }
 
 TEST_F(HistoryPreviewTest, ShowManualEnterOpensThePanel) {
   TfrmHistoryPreview w;
-  w.memHistoryManual->setPlainText(QStringLiteral("5 12 40 7"));
+  Memo(w, "memHistoryManual")->setPlainText(QStringLiteral("5 12 40 7"));
   Show(w, 10, untStrings::rsHistManual);
   EXPECT_TRUE(FWasVisible);
-  EXPECT_EQ(w.memHistory->toPlainText(), QStringLiteral("5 12 7 "));
-  EXPECT_TRUE(w.pnlHistoryManual->isEnabled());
-  EXPECT_FALSE(w.pnlHistoryManual->Rolled());
+  EXPECT_EQ(Memo(w, "memHistory")->toPlainText(), QStringLiteral("5 12 7 "));
+  EXPECT_TRUE(Panel(w, "pnlHistoryManual")->isEnabled());
+  EXPECT_FALSE(Panel(w, "pnlHistoryManual")->Rolled());
 }
 
 TEST_F(HistoryPreviewTest, ShowFileSourceWithEmptyFolderRollsThePanelUp) {
   MakeHistoryFolder();
   TfrmHistoryPreview w;
-  w.memHistoryManual->setPlainText(QStringLiteral("1 2"));
+  Memo(w, "memHistoryManual")->setPlainText(QStringLiteral("1 2"));
   Show(w, 10, untStrings::rsHistAutoSome);
-  EXPECT_EQ(w.memHistory->toPlainText(), QString());
-  EXPECT_FALSE(w.pnlHistoryManual->isEnabled());
-  EXPECT_TRUE(w.pnlHistoryManual->Rolled());
+  EXPECT_EQ(Memo(w, "memHistory")->toPlainText(), QString());
+  EXPECT_FALSE(Panel(w, "pnlHistoryManual")->isEnabled());
+  EXPECT_TRUE(Panel(w, "pnlHistoryManual")->Rolled());
   // The typed text stays between openings.
-  EXPECT_EQ(w.memHistoryManual->toPlainText(), QStringLiteral("1 2"));
+  EXPECT_EQ(Memo(w, "memHistoryManual")->toPlainText(), QStringLiteral("1 2"));
 }
 
 // Rolled up, the manual panel gives its room to the spins above and takes it
@@ -87,10 +97,10 @@ TEST_F(HistoryPreviewTest, RollingMovesTheRoomBetweenThePanels) {
   TfrmHistoryPreview w;
   QList<int> open;
   Show(w, 10, untStrings::rsHistManual);
-  open = w.bsSkinSplitter1->sizes();
+  open = Control<QSplitter>(w, "bsSkinSplitter1")->sizes();
   EXPECT_GE(open[1], 107);  // at least: the memo and the button bar need their room
   // The long caption wraps whole onto a taller bar rather than being cut off.
-  const QLabel *caption = w.pnlHistoryManual->findChild<QLabel *>();
+  const QLabel *caption = Panel(w, "pnlHistoryManual")->findChild<QLabel *>();
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->text(), untStrings::rsHistoryManualCaption);
   const int line = caption->fontMetrics().height();
@@ -99,14 +109,14 @@ TEST_F(HistoryPreviewTest, RollingMovesTheRoomBetweenThePanels) {
   }
 
   Show(w, 10, untStrings::rsHistAutoSome);
-  const QList<int> rolled = w.bsSkinSplitter1->sizes();
+  const QList<int> rolled = Control<QSplitter>(w, "bsSkinSplitter1")->sizes();
   EXPECT_LT(rolled[1], 50);  // the caption bar alone
   EXPECT_EQ(rolled[0] + rolled[1], open[0] + open[1]);
-  EXPECT_GT(w.memHistory->height(), 150);
+  EXPECT_GT(Memo(w, "memHistory")->height(), 150);
 
   Show(w, 10, untStrings::rsHistManual);
-  EXPECT_EQ(w.bsSkinSplitter1->sizes(), open);
-  EXPECT_FALSE(w.pnlHistoryManual->Rolled());
+  EXPECT_EQ(Control<QSplitter>(w, "bsSkinSplitter1")->sizes(), open);
+  EXPECT_FALSE(Panel(w, "pnlHistoryManual")->Rolled());
 }
 
 // Centred over the main window; a main window smaller than the preview at the
@@ -144,10 +154,10 @@ TEST_F(HistoryPreviewTest, ApplyShowsWhatTheEngineReadsAndKeepsTheText) {
   QString typed;
   for (int i = 0; i < 2100; ++i) typed += QString::number(i % 37) + QStringLiteral(", ");
   typed += QStringLiteral("99 x 3");
-  w.memHistoryManual->setPlainText(typed);
-  w.btnHistApply->click();
-  EXPECT_EQ(w.memHistoryManual->toPlainText(), typed);
-  const QStringList shown = w.memHistory->toPlainText().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  Memo(w, "memHistoryManual")->setPlainText(typed);
+  Button(w, "btnHistApply")->click();
+  EXPECT_EQ(Memo(w, "memHistoryManual")->toPlainText(), typed);
+  const QStringList shown = Memo(w, "memHistory")->toPlainText().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   ASSERT_EQ(shown.size(), 2000);
   EXPECT_EQ(shown.last(), QStringLiteral("3"));
   // The engine reads the typed text itself.
@@ -164,29 +174,29 @@ TEST_F(HistoryPreviewTest, ManagerPageBrowsesCommentsAndDeletes) {
   TMessageSinkOverride sink([&shown](const TMessageRequest &R) { shown << R.Text; });
   THistoryManagerPage page;
   page.btnHistReloadClick();
-  ASSERT_EQ(page.lstHistFiles->count(), 2);
-  EXPECT_EQ(page.lstHistFiles->item(0)->text(), QStringLiteral("b.hrv"));
-  EXPECT_TRUE(page.lstHistFiles->selectedItems().isEmpty());
-  page.lstHistFiles->setCurrentRow(0);
-  EXPECT_EQ(page.memHistFileContent->toPlainText(),
+  ASSERT_EQ(List(page)->count(), 2);
+  EXPECT_EQ(List(page)->item(0)->text(), QStringLiteral("b.hrv"));
+  EXPECT_TRUE(List(page)->selectedItems().isEmpty());
+  List(page)->setCurrentRow(0);
+  EXPECT_EQ(Memo(page, "memHistFileContent")->toPlainText(),
             QStringLiteral("Here are the contents of the file \"b.hrv\"\n3 "));
-  EXPECT_EQ(page.memCommentsToHistFile->toPlainText(), QStringLiteral("note"));
+  EXPECT_EQ(Memo(page, "memCommentsToHistFile")->toPlainText(), QStringLiteral("note"));
   // Typed text survives a reload and is what gets saved.
-  page.memCommentsToHistFile->setPlainText(QStringLiteral("new\nnote"));
-  page.btnHistReload->click();
-  EXPECT_EQ(page.memCommentsToHistFile->toPlainText(), QStringLiteral("new\nnote"));
-  page.btnSaveCommentsToHistFile->click();
+  Memo(page, "memCommentsToHistFile")->setPlainText(QStringLiteral("new\nnote"));
+  Button(page, "btnHistReload")->click();
+  EXPECT_EQ(Memo(page, "memCommentsToHistFile")->toPlainText(), QStringLiteral("new\nnote"));
+  Button(page, "btnSaveCommentsToHistFile")->click();
   EXPECT_EQ(ReadFile(History() + QStringLiteral("b.txt")), QByteArray("new\r\nnote"));
-  page.btnHistDelFile->click();
+  Button(page, "btnHistDelFile")->click();
   EXPECT_FALSE(QFile::exists(History() + QStringLiteral("b.hrv")));
   EXPECT_FALSE(QFile::exists(History() + QStringLiteral("b.txt")));
-  EXPECT_EQ(page.lstHistFiles->count(), 1);
-  EXPECT_EQ(page.memCommentsToHistFile->toPlainText(), QString());
+  EXPECT_EQ(List(page)->count(), 1);
+  EXPECT_EQ(Memo(page, "memCommentsToHistFile")->toPlainText(), QString());
   // A failing save is shown.
-  page.lstHistFiles->setCurrentRow(0);
+  List(page)->setCurrentRow(0);
   MakeFolderEntry(QStringLiteral("a.txt"));
-  page.memCommentsToHistFile->setPlainText(QStringLiteral("x"));
-  page.btnSaveCommentsToHistFile->click();
+  Memo(page, "memCommentsToHistFile")->setPlainText(QStringLiteral("x"));
+  Button(page, "btnSaveCommentsToHistFile")->click();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("a.txt"))) << shown[0].toStdString();
 }
@@ -199,21 +209,23 @@ class CommentQuestionTest : public HistoryPreviewTest {
     WriteSpins(QStringLiteral("a.hrv"), {1, 2});
     WriteSpins(QStringLiteral("b.hrv"), {3});
     WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
-    page.SetCommentQuestion([this](const QString &Text) {
+    page.SetCommentQuestion([this](const QString &Text, bool MayCancel) {
       asked << Text;
+      EXPECT_TRUE(MayCancel);
+      if (OnAsk) OnAsk();
       return answer;
     });
     page.btnHistReloadClick();
-    page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
-    ASSERT_EQ(page.memCommentsToHistFile->toPlainText(), QStringLiteral("note"));
+    List(page)->setCurrentRow(Row(QStringLiteral("b.hrv")));
+    ASSERT_EQ(Memo(page, "memCommentsToHistFile")->toPlainText(), QStringLiteral("note"));
   }
   int Row(const QString &Name) const { return int(page.Manager().Items().indexOf(Name)); }
-  QString Comment() const { return page.memCommentsToHistFile->toPlainText(); }
+  QString Comment() const { return Memo(page, "memCommentsToHistFile")->toPlainText(); }
   QByteArray SavedComment() const { return ReadFile(History() + QStringLiteral("b.txt")); }
   // Typed at the end of the box, key by key.
   void Type(const QString &Text) {
-    page.memCommentsToHistFile->moveCursor(QTextCursor::End);
-    QTest::keyClicks(page.memCommentsToHistFile, Text);
+    Memo(page, "memCommentsToHistFile")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Memo(page, "memCommentsToHistFile"), Text);
     ASSERT_TRUE(Comment().endsWith(Text));
   }
 
@@ -222,21 +234,35 @@ class CommentQuestionTest : public HistoryPreviewTest {
   THistoryManagerPage page;
   QStringList asked;
   TCommentAnswer answer = TCommentAnswer::Cancel;
+  // Looks at the screen while the question is open.
+  std::function<void()> OnAsk;
 };
+
+// The rows the list highlights.
+QList<int> SelectedRows(const QListWidget &List) {
+  QList<int> rows;
+  for (const QListWidgetItem *item : List.selectedItems()) rows << List.row(item);
+  return rows;
+}
+
+const TCommentAnswer AllAnswers[] = {TCommentAnswer::Cancel, TCommentAnswer::No, TCommentAnswer::Yes};
+const char *AnswerName(TCommentAnswer A) {
+  return A == TCommentAnswer::Yes ? "Yes" : A == TCommentAnswer::No ? "No" : "Cancel";
+}
 
 // Choosing another file with a comment just read, or read and left as it was:
 // no question.
 TEST_F(CommentQuestionTest, UnchangedCommentAsksNothing) {
-  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  List(page)->setCurrentRow(Row(QStringLiteral("a.hrv")));
   EXPECT_EQ(page.Manager().BrowsedFileName(), QStringLiteral("a.hrv"));
-  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
-  page.btnHistReload->click();
-  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  List(page)->setCurrentRow(Row(QStringLiteral("b.hrv")));
+  Button(page, "btnHistReload")->click();
+  List(page)->setCurrentRow(Row(QStringLiteral("a.hrv")));
   EXPECT_TRUE(page.ConfirmLeave());
   // Typed and saved: nothing left to ask about either.
   Type(QStringLiteral("x"));
-  page.btnSaveCommentsToHistFile->click();
-  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
+  Button(page, "btnSaveCommentsToHistFile")->click();
+  List(page)->setCurrentRow(Row(QStringLiteral("b.hrv")));
   EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(ReadFile(History() + QStringLiteral("a.txt")), QByteArray("x"));
 }
@@ -256,20 +282,20 @@ TEST_F(CommentQuestionTest, ChoosingAnotherFileAsks) {
   };
   for (const Case &c : cases) {
     WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
-    page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
+    List(page)->setCurrentRow(Row(QStringLiteral("b.hrv")));
     ASSERT_EQ(page.Manager().BrowsedFileName(), QStringLiteral("b.hrv"));
     asked.clear();
     Type(QStringLiteral(", seen twice"));
     answer = c.answer;
-    page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+    List(page)->setCurrentRow(Row(QStringLiteral("a.hrv")));
     EXPECT_EQ(asked, QStringList{QStringLiteral("Save the comment of b.hrv?")}) << int(c.answer);
     EXPECT_EQ(page.Manager().BrowsedFileName(), QString::fromLatin1(c.browsed)) << int(c.answer);
-    EXPECT_EQ(page.lstHistFiles->currentRow(), Row(QString::fromLatin1(c.browsed))) << int(c.answer);
+    EXPECT_EQ(List(page)->currentRow(), Row(QString::fromLatin1(c.browsed))) << int(c.answer);
     EXPECT_EQ(SavedComment(), c.savedComment) << int(c.answer);
     EXPECT_EQ(Comment(), QString::fromLatin1(c.box)) << int(c.answer);
   }
   // After Cancel the typed text is still the one "Save comments" writes.
-  page.btnSaveCommentsToHistFile->click();
+  Button(page, "btnSaveCommentsToHistFile")->click();
   EXPECT_EQ(SavedComment(), QByteArray("note, seen twice"));
   EXPECT_TRUE(shown.isEmpty());
 }
@@ -278,19 +304,19 @@ TEST_F(CommentQuestionTest, ChoosingAnotherFileAsks) {
 // chosen takes its comment with it, so there is nothing to ask.
 TEST_F(CommentQuestionTest, ReloadKeepsTheTextAndAFileGoneAsksNothing) {
   Type(QStringLiteral("!"));
-  page.btnHistReload->click();
+  Button(page, "btnHistReload")->click();
   EXPECT_EQ(Comment(), QStringLiteral("note!"));
   EXPECT_TRUE(asked.isEmpty());
   answer = TCommentAnswer::Yes;
-  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  List(page)->setCurrentRow(Row(QStringLiteral("a.hrv")));
   EXPECT_EQ(asked.size(), 1);
   EXPECT_EQ(SavedComment(), QByteArray("note!"));
 
   asked.clear();
-  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("b.hrv")));
+  List(page)->setCurrentRow(Row(QStringLiteral("b.hrv")));
   Type(QStringLiteral("?"));
   ASSERT_TRUE(QFile::remove(History() + QStringLiteral("b.hrv")));
-  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  List(page)->setCurrentRow(Row(QStringLiteral("a.hrv")));
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_EQ(page.Manager().BrowsedFileName(), QStringLiteral("a.hrv"));
 }
@@ -302,7 +328,7 @@ TEST_F(CommentQuestionTest, FailedSaveKeepsTheFileChosen) {
   ASSERT_TRUE(QFile::remove(History() + QStringLiteral("b.txt")));
   MakeFolderEntry(QStringLiteral("b.txt"));
   answer = TCommentAnswer::Yes;
-  page.lstHistFiles->setCurrentRow(Row(QStringLiteral("a.hrv")));
+  List(page)->setCurrentRow(Row(QStringLiteral("a.hrv")));
   EXPECT_EQ(asked.size(), 1);
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("b.txt"))) << shown[0].toStdString();
@@ -310,8 +336,68 @@ TEST_F(CommentQuestionTest, FailedSaveKeepsTheFileChosen) {
   EXPECT_EQ(Comment(), QStringLiteral("note!"));
 }
 
-// Leaving the page for another one of the main window's pages: each answer.
-TEST_F(CommentQuestionTest, LeavingThePageAsks) {
+// Another file chosen by the mouse, the keys or a call: the question comes while
+// the list still shows the browsed file. Cancel leaves the list as it was, without
+// a move and back; Yes and No then move it once.
+TEST_F(CommentQuestionTest, TheListMovesOnlyAfterTheAnswer) {
+  page.resize(505, 420);
+  page.show();
+  QListWidget *list = List(page);
+  const int a = Row(QStringLiteral("a.hrv"));
+  const int b = Row(QStringLiteral("b.hrv"));
+  struct TWay {
+    const char *Name;
+    std::function<void()> ChooseA;
+  };
+  const TWay ways[] = {
+      {"click",
+       [&] {
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(list->item(a)).center());
+       }},
+      {"arrow key", [&] { QTest::keyClick(list, a > b ? Qt::Key_Down : Qt::Key_Up); }},
+      {"call", [&] { list->setCurrentRow(a); }},
+  };
+  for (const TWay &way : ways) {
+    for (const TCommentAnswer given : AllAnswers) {
+      const std::string where = std::string(way.Name) + ", " + AnswerName(given);
+      OnAsk = nullptr;  // it looked at the last round's variables
+      answer = TCommentAnswer::No;
+      list->setCurrentRow(a);
+      WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
+      list->setCurrentRow(b);
+      Type(QStringLiteral(", seen twice"));
+      asked.clear();
+      int rowAsked = -1;
+      QList<int> selectedAsked;
+      OnAsk = [&] {
+        rowAsked = list->currentRow();
+        selectedAsked = SelectedRows(*list);
+      };
+      const QSignalSpy moves(list, &QListWidget::currentRowChanged);
+      answer = given;
+      way.ChooseA();
+      EXPECT_EQ(asked, QStringList{QStringLiteral("Save the comment of b.hrv?")}) << where;
+      EXPECT_EQ(rowAsked, b) << where;
+      EXPECT_EQ(selectedAsked, QList<int>{b}) << where;
+      const bool moved = given != TCommentAnswer::Cancel;
+      EXPECT_EQ(moves.count(), moved ? 1 : 0) << where;
+      EXPECT_EQ(list->currentRow(), moved ? a : b) << where;
+      EXPECT_EQ(SelectedRows(*list), QList<int>{moved ? a : b}) << where;
+      EXPECT_EQ(page.Manager().BrowsedFileName(), moved ? QStringLiteral("a.hrv") : QStringLiteral("b.hrv"))
+          << where;
+      EXPECT_EQ(Comment(), moved ? QString() : QStringLiteral("note, seen twice")) << where;
+      EXPECT_EQ(SavedComment(),
+                given == TCommentAnswer::Yes ? QByteArray("note, seen twice") : QByteArray("note"))
+          << where;
+    }
+  }
+}
+
+// The page among the main window's pages, left by the mouse or the keys: the
+// question comes while the page still shows. Cancel keeps it without a switch
+// and back; Yes and No then switch once. Left unchanged, it goes without a word.
+TEST_F(CommentQuestionTest, LeavingThePageAsksBeforeItSwitches) {
   QTabWidget pages;
   auto *other = new QWidget;
   pages.addTab(other, QStringLiteral("General Settings"));
@@ -321,29 +407,56 @@ TEST_F(CommentQuestionTest, LeavingThePageAsks) {
   pages.setCurrentWidget(managerPage);
   page.GuardLeaving(&pages);
   pages.show();
-  // Unchanged: the page is left without a word.
-  pages.setCurrentWidget(other);
+  QTabBar *bar = pages.tabBar();
+  const auto clickOther = [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center()); };
+  clickOther();
   EXPECT_TRUE(asked.isEmpty());
-  pages.setCurrentWidget(managerPage);
-  Type(QStringLiteral("!"));
-  answer = TCommentAnswer::Cancel;
-  pages.setCurrentWidget(other);
-  EXPECT_EQ(asked.size(), 1);
-  EXPECT_EQ(pages.currentWidget(), managerPage);
-  EXPECT_EQ(SavedComment(), QByteArray("note"));
-  answer = TCommentAnswer::No;
-  pages.setCurrentWidget(other);
-  EXPECT_EQ(asked.size(), 2);
   EXPECT_EQ(pages.currentWidget(), other);
-  EXPECT_EQ(SavedComment(), QByteArray("note"));
-  EXPECT_EQ(Comment(), QStringLiteral("note!"));  // declined, not thrown away
-  pages.setCurrentWidget(managerPage);
-  Type(QStringLiteral("?"));
-  answer = TCommentAnswer::Yes;
-  pages.setCurrentIndex(0);
-  EXPECT_EQ(asked.size(), 3);
-  EXPECT_EQ(pages.currentWidget(), other);
-  EXPECT_EQ(SavedComment(), QByteArray("note!?"));
+
+  struct TWay {
+    const char *Name;
+    std::function<void()> Leave;
+  };
+  const TWay ways[] = {
+      {"click on the other tab", clickOther},
+      {"arrow key on the tabs", [&] { QTest::keyClick(bar, Qt::Key_Left); }},
+      {"Ctrl+Tab", [&] { QTest::keyClick(&pages, Qt::Key_Tab, Qt::ControlModifier); }},
+      {"wheel over the tabs",
+       [&] {
+         const QPointF at = bar->tabRect(1).center();
+         QWheelEvent turn(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+         QCoreApplication::sendEvent(bar, &turn);
+       }},
+  };
+  for (const TWay &way : ways) {
+    for (const TCommentAnswer given : AllAnswers) {
+      const std::string where = std::string(way.Name) + ", " + AnswerName(given);
+      OnAsk = nullptr;  // it looked at the last round's variables
+      answer = TCommentAnswer::No;
+      pages.setCurrentWidget(managerPage);
+      List(page)->setCurrentRow(Row(QStringLiteral("a.hrv")));
+      WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
+      List(page)->setCurrentRow(Row(QStringLiteral("b.hrv")));
+      Type(QStringLiteral("!"));
+      asked.clear();
+      int shownAsked = -1;
+      OnAsk = [&] { shownAsked = pages.currentIndex(); };
+      const QSignalSpy switches(&pages, &QTabWidget::currentChanged);
+      answer = given;
+      way.Leave();
+      EXPECT_EQ(asked, QStringList{QStringLiteral("Save the comment of b.hrv?")}) << where;
+      EXPECT_EQ(shownAsked, pages.indexOf(managerPage)) << where;
+      const bool left = given != TCommentAnswer::Cancel;
+      EXPECT_EQ(switches.count(), left ? 1 : 0) << where;
+      EXPECT_EQ(pages.currentWidget(), left ? other : managerPage) << where;
+      EXPECT_EQ(bar->currentIndex(), pages.currentIndex()) << where;
+      EXPECT_EQ(SavedComment(), given == TCommentAnswer::Yes ? QByteArray("note!") : QByteArray("note"))
+          << where;
+      // Declined, not thrown away: the text stays in the box.
+      EXPECT_EQ(Comment(), QStringLiteral("note!")) << where;
+    }
+  }
   // The page belongs to the fixture, not to the tab widget.
   pages.removeTab(1);
   page.setParent(nullptr);
@@ -368,11 +481,11 @@ TEST_F(HistoryPreviewTest, Screenshots) {
     page.resize(505, 420);
     page.show();
     page.btnHistReloadClick();
-    page.lstHistFiles->setCurrentRow(1);
+    List(page)->setCurrentRow(1);
     save(page, "history_manager.png");
   }
   TfrmHistoryPreview w;
-  w.memHistoryManual->setPlainText(QStringLiteral("17 34 6 27 13 36 11 30 8 23 10 5 24"));
+  Memo(w, "memHistoryManual")->setPlainText(QStringLiteral("17 34 6 27 13 36 11 30 8 23 10 5 24"));
   const auto shoot = [&](const QString &Source, const char *Name) {
     QTimer::singleShot(0, &w, [&] {
       save(w, Name);

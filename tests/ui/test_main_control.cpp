@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -366,22 +367,28 @@ TEST_F(MainControl, UnsavedCommentIsAskedForOnLeavingThePageAndOnClose) {
     spins.write(QByteArray("\x05\x07", 2));
   }
   THistoryManagerPage *page = Control<THistoryManagerPage>(w, "pageHistoryManager");
+  QTabWidget *pages = Control<QTabWidget>(w, "bsPages");
   QStringList asked;
+  QList<QWidget *> shownAsked;  // the page on screen while the question is open
   TCommentAnswer answer = TCommentAnswer::Cancel;
-  page->SetCommentQuestion([&](const QString &Text) {
+  page->SetCommentQuestion([&](const QString &Text, bool MayCancel) {
     asked << Text;
+    shownAsked << pages->currentWidget();
+    EXPECT_TRUE(MayCancel);
     return answer;
   });
   w->show();
   Control<QTabWidget>(w, "bsPages")->setCurrentWidget(page);
   page->btnHistReloadClick();
-  page->lstHistFiles->setCurrentRow(0);
-  page->memCommentsToHistFile->setPlainText(QStringLiteral("typed"));
-  Control<QTabWidget>(w, "bsPages")->setCurrentWidget(Control<QWidget>(w, "pageGeneralSettings"));
+  Control<QListWidget>(page, "lstHistFiles")->setCurrentRow(0);
+  Control<QPlainTextEdit>(page, "memCommentsToHistFile")->setPlainText(QStringLiteral("typed"));
+  QTabBar *tabs = Control<QTabWidget>(w, "bsPages")->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
   EXPECT_EQ(Control<QTabWidget>(w, "bsPages")->currentWidget(), page);
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(asked, QStringList(2, QStringLiteral("Save the comment of a.hrv?")));
+  EXPECT_EQ(shownAsked, QList<QWidget *>(2, page));
   answer = TCommentAnswer::Yes;
   EXPECT_TRUE(w->close());
   EXPECT_EQ(Read(history + QStringLiteral("/a.txt")), QByteArray("typed"));

@@ -245,8 +245,7 @@ TEST_F(MainPlay, PlayStartsFromTheTypedManualHistory) {
   Control<TNumEdit>(w, "HistSpinsReal")->SetValue(3);
   Control<QComboBox>(w, "cbxHistFile")->setCurrentText(untStrings::rsHistManual);
   ASSERT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentText(), untStrings::rsHistManual);
-  Control<TfrmHistoryPreview>(w, "frmHistoryPreview")
-      ->memHistoryManual->setPlainText(QStringLiteral("5 12 40 7"));
+  Control<QPlainTextEdit>(w, "memHistoryManual")->setPlainText(QStringLiteral("5 12 40 7"));
   Control<QPushButton>(w, "btnStartPlay")->click();
   TfrmTableFinder *form = Form();
   ASSERT_NE(form, nullptr);
@@ -258,8 +257,7 @@ TEST_F(MainPlay, PlayStartsFromTheTypedManualHistory) {
   Pump();
   ExpectStopped("manual");
   EXPECT_EQ(Control<QComboBox>(w, "cbxHistFile")->currentText(), untStrings::rsHistManual);
-  EXPECT_EQ(Control<TfrmHistoryPreview>(w, "frmHistoryPreview")->memHistoryManual->toPlainText(),
-            QStringLiteral("5 12 40 7"));
+  EXPECT_EQ(Control<QPlainTextEdit>(w, "memHistoryManual")->toPlainText(), QStringLiteral("5 12 40 7"));
 }
 
 // The play window's close: the main window comes back and play stops as "Stop

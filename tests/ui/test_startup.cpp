@@ -6,10 +6,16 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "ExceptionDisplay.h"
+#include "HistoryManagerPage.h"
 #include "HtmlButton.h"
 #include "HtmlRender.h"
 #include "MainSkin.h"
@@ -75,10 +82,10 @@ class Startup : public ::testing::Test {
       respVisibleAlone = W.isVisible() && frmMain && !frmMain->isVisible();
       switch (Answer) {
         case TAnswer::Consent:
-          W.btnOK->click();
+          Control<THtmlButton>(W, "btnOK")->click();
           break;
         case TAnswer::DeclineButton:
-          W.btnClose->click();
+          Control<THtmlButton>(W, "btnClose")->click();
           break;
         case TAnswer::DeclineEscape:
           QTest::keyClick(&W, Qt::Key_Escape);
@@ -93,6 +100,16 @@ class Startup : public ::testing::Test {
       frmMain->close();
     };
     return RunRovanta(*app, QStringList{QStringLiteral("rovanta")} + Args, hooks);
+  }
+
+  // Run with consent; should the loop not end, it is ended after ten seconds
+  // with the status 99, which the test rejects.
+  int RunToTheEnd(const std::function<void()> &Loop) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, app, [this] { app->exit(99); });
+    guard.start(10000);
+    return Run({}, TAnswer::Consent, Loop);
   }
 
   TRovantaApplication *app = nullptr;
@@ -202,12 +219,7 @@ TEST_F(Startup, ApplicationSettings) {
 TEST_F(Startup, MainWindowCloseEndsTheLoop) {
   QWidget other;
   bool otherShown = false;
-  // Should the loop not end, this ends it with a status the test rejects.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, app, [this] { app->exit(99); });
-  guard.start(10000);
-  const int status = Run({}, TAnswer::Consent, [&] {
+  const int status = RunToTheEnd([&] {
     other.show();
     otherShown = other.isVisible();
   });
@@ -222,7 +234,7 @@ TEST_F(Startup, DeclinedFromTheMenuDuringPlay) {
   Run({}, TAnswer::Consent, [&] {
     QWidget playWindow;
     frmMain->SetTableFinderForm(&playWindow);
-    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnClose->click(); });
+    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { Control<THtmlButton>(W, "btnClose")->click(); });
     Control<QAction>(frmMain, "ResponsibleGambling1")->trigger();
     frmRespGambling->SetShownHook(nullptr);
     stillOpen = frmMain->isVisible() && !frmMain->IsClosed();
@@ -238,15 +250,74 @@ TEST_F(Startup, DeclinedFromTheMenuDuringPlay) {
 TEST_F(Startup, TheMenuAsksAgain) {
   bool openAfterConsent = false, closedAfterDecline = false;
   Run({}, TAnswer::Consent, [&] {
-    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnOK->click(); });
+    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { Control<THtmlButton>(W, "btnOK")->click(); });
     Control<QAction>(frmMain, "ResponsibleGambling1")->trigger();
     openAfterConsent = !frmMain->IsClosed();
-    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { W.btnClose->click(); });
+    frmRespGambling->SetShownHook([](TfrmRespGambling &W) { Control<THtmlButton>(W, "btnClose")->click(); });
     Control<QAction>(frmMain, "ResponsibleGambling1")->trigger();
     closedAfterDecline = frmMain->IsClosed();
   });
   EXPECT_TRUE(openAfterConsent);
   EXPECT_TRUE(closedAfterDecline);
+}
+
+// Declined from the Help menu with a typed comment not yet saved: the comment
+// question may still save it, but it offers no Cancel, and the program ends
+// whatever the answer.
+TEST_F(Startup, DeclinedFromTheMenuWithAnUnsavedComment) {
+  struct Case {
+    const char *Name;
+    std::function<void(QMessageBox &)> Answer;
+    bool Saved;
+  };
+  const Case cases[] = {
+      {"Yes", [](QMessageBox &B) { B.button(QMessageBox::Yes)->click(); }, true},
+      {"No", [](QMessageBox &B) { B.button(QMessageBox::No)->click(); }, false},
+      {"Escape", [](QMessageBox &B) { QTest::keyClick(&B, Qt::Key_Escape); }, false},
+  };
+  const QString history = Root() + QStringLiteral("history/");
+  ASSERT_TRUE(QDir().mkpath(history));
+  {
+    QFile spins(history + QStringLiteral("a.hrv"));
+    ASSERT_TRUE(spins.open(QIODevice::WriteOnly));
+    spins.write(QByteArray("\x05\x07", 2));
+  }
+  for (const Case &c : cases) {
+    QFile::remove(history + QStringLiteral("a.txt"));
+    QString question;
+    QMessageBox::StandardButtons offered;
+    bool closed = false;
+    const int status = RunToTheEnd([&] {
+      auto *page = Control<THistoryManagerPage>(frmMain, "pageHistoryManager");
+      Control<QTabWidget>(frmMain, "bsPages")->setCurrentWidget(page);
+      page->btnHistReloadClick();
+      Control<QListWidget>(page, "lstHistFiles")->setCurrentRow(0);
+      Control<QPlainTextEdit>(page, "memCommentsToHistFile")->setPlainText(QStringLiteral("typed"));
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        question = box->text();
+        offered = box->standardButtons();
+        c.Answer(*box);
+      });
+      poll.start(10);
+      frmRespGambling->SetShownHook(
+          [](TfrmRespGambling &W) { Control<QPushButton>(W, "btnClose")->click(); });
+      Control<QAction>(frmMain, "ResponsibleGambling1")->trigger();
+      frmRespGambling->SetShownHook(nullptr);
+      closed = frmMain->IsClosed() && !frmMain->isVisible();
+    });
+    EXPECT_EQ(status, 0) << c.Name;
+    EXPECT_TRUE(closed) << c.Name;
+    EXPECT_EQ(question, QStringLiteral("Save the comment of a.hrv?")) << c.Name;
+    EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No) << c.Name;
+    QFile comment(history + QStringLiteral("a.txt"));
+    EXPECT_EQ(comment.open(QIODevice::ReadOnly) ? comment.readAll() : QByteArray(),
+              c.Saved ? QByteArray("typed") : QByteArray())
+        << c.Name;
+  }
 }
 
 // The about window shows the four-part version every time it opens, centred on
@@ -258,9 +329,9 @@ TEST_F(Startup, AboutShowsTheVersionEachTime) {
   Run({}, TAnswer::Consent, [&] {
     screen = QGuiApplication::primaryScreen()->availableGeometry();
     frmAbout->SetShownHook([&](TfrmAbout &W) {
-      versions.push_back(W.lblVersion->PlainText());
+      versions.push_back(Control<THtmlLabel>(W, "lblVersion")->PlainText());
       frames.push_back(W.frameGeometry());
-      W.btnOK->click();
+      Control<QPushButton>(W, "btnOK")->click();
     });
     Control<QAction>(frmMain, "About1")->trigger();
     Control<QAction>(frmMain, "About1")->trigger();
@@ -287,42 +358,43 @@ TEST_F(RespGambling, LooksAsStated) {
   EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);  // above the play window
   EXPECT_EQ(w.font().family(), QStringLiteral("Tahoma"));
-  for (QWidget *panel : {static_cast<QWidget *>(w.AdvPanel1), static_cast<QWidget *>(w.pnlTop),
-                         static_cast<QWidget *>(w.pnlBottom)})
-    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::black))
-        << panel->objectName().toStdString();
+  for (const char *panel : {"AdvPanel1", "pnlTop", "pnlBottom"})
+    EXPECT_EQ(Control<QFrame>(w, panel)->palette().color(QPalette::Window), QColor(Qt::black)) << panel;
   w.show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(w.AdvPanel1Caption->height(), 22);
-  EXPECT_EQ(w.pnlTop->height(), 92);
-  EXPECT_EQ(w.pnlBottom->height(), 34);
-  EXPECT_EQ(w.Image2->size(), QSize(89, 86));
-  EXPECT_EQ(w.btnClose->size(), QSize(218, 28));
-  EXPECT_EQ(w.btnOK->size(), QSize(218, 28));
-  EXPECT_LT(w.btnClose->x(), w.btnOK->x());
-  EXPECT_EQ(w.HTMLabel1->x(), 0);
-  EXPECT_EQ(w.HTMLabel1->contentsRect().left(), 10);
-  EXPECT_EQ(w.HTMLabel1->width() - w.HTMLabel1->contentsRect().right() - 1, 10);
+  EXPECT_EQ(Control<QWidget>(w, "AdvPanel1Caption")->height(), 22);
+  EXPECT_EQ(Control<QFrame>(w, "pnlTop")->height(), 92);
+  EXPECT_EQ(Control<QFrame>(w, "pnlBottom")->height(), 34);
+  EXPECT_EQ(Control<QLabel>(w, "Image2")->size(), QSize(89, 86));
+  EXPECT_EQ(Control<THtmlButton>(w, "btnClose")->size(), QSize(218, 28));
+  EXPECT_EQ(Control<THtmlButton>(w, "btnOK")->size(), QSize(218, 28));
+  EXPECT_LT(Control<THtmlButton>(w, "btnClose")->x(), Control<THtmlButton>(w, "btnOK")->x());
+  EXPECT_EQ(Control<THtmlLabel>(w, "HTMLabel1")->x(), 0);
+  EXPECT_EQ(Control<THtmlLabel>(w, "HTMLabel1")->contentsRect().left(), 10);
+  EXPECT_EQ(Control<THtmlLabel>(w, "HTMLabel1")->width() -
+                Control<THtmlLabel>(w, "HTMLabel1")->contentsRect().right() - 1,
+            10);
   // The message fits between the warning and the buttons.
-  EXPECT_LE(w.HTMLabel1->heightForWidth(w.HTMLabel1->width()), w.HTMLabel1->height());
+  EXPECT_LE(Control<THtmlLabel>(w, "HTMLabel1")->heightForWidth(Control<THtmlLabel>(w, "HTMLabel1")->width()),
+            Control<THtmlLabel>(w, "HTMLabel1")->height());
   w.hide();
 }
 
 TEST_F(RespGambling, Texts) {
-  EXPECT_EQ(w.AdvPanel1CaptionLabel->Html(),
+  EXPECT_EQ(Control<THtmlLabel>(w, "AdvPanel1CaptionLabel")->Html(),
             QStringLiteral(
                 "<IMG src=\"idx:0\"> <FONT color=\"#000040\">Rovanta</FONT> - <B>Responsible Gambling</B>"));
-  EXPECT_EQ(w.HTMLabel2->Html(),
+  EXPECT_EQ(Control<THtmlLabel>(w, "HTMLabel2")->Html(),
             QStringLiteral(
                 "<FONT color=\"#FF0000\"  size=\"36\"   face=\"Arial Black\">ATTENTION!</FONT><BR><FONT  "
                 "size=\"14\" color=\"#FFFFFF\" face=\"Arial\">Be sure to read this message.</FONT>"));
-  EXPECT_EQ(w.btnClose->Html(),
+  EXPECT_EQ(Control<THtmlButton>(w, "btnClose")->Html(),
             QStringLiteral("<FONT color=\"#008000\"  >I will not play today </FONT> (<B>Close</B>"
                            "<FONT color=\"#0000A0\"> Rovanta</FONT>)"));
-  EXPECT_EQ(w.btnOK->Html(),
+  EXPECT_EQ(Control<THtmlButton>(w, "btnOK")->Html(),
             QStringLiteral("<FONT color=\"#FF0000\">I understand the risk</FONT> (<B>Start</B>"
                            "<FONT color=\"#0000A0\"> Rovanta</FONT>)"));
-  const QString text = w.HTMLabel1->PlainText();
+  const QString text = Control<THtmlLabel>(w, "HTMLabel1")->PlainText();
   const QString nbsp2 = QString(2, QChar(0xA0));
   const QStringList paragraphs = text.split(QLatin1Char('\n'));
   ASSERT_EQ(paragraphs.size(), 9);
@@ -342,7 +414,7 @@ TEST_F(RespGambling, Texts) {
     EXPECT_TRUE(sites[i].startsWith(QStringLiteral("https://")));
   }
   // Sizes and styles of the paragraphs: 12, 12, 14 bold, 12.
-  const THtmlDoc doc = ParseHtml(w.HTMLabel1->Html());
+  const THtmlDoc doc = ParseHtml(Control<THtmlLabel>(w, "HTMLabel1")->Html());
   ASSERT_EQ(doc.Paragraphs.size(), 1u);
   std::vector<std::pair<qreal, bool>> styles;  // size and bold of each line's first run
   bool lineStart = true;
@@ -372,8 +444,8 @@ TEST_F(RespGambling, Answers) {
     int Result;
   };
   const Case cases[] = {
-      {[](TfrmRespGambling &W) { W.btnOK->click(); }, 1},
-      {[](TfrmRespGambling &W) { W.btnClose->click(); }, 11},
+      {[](TfrmRespGambling &W) { Control<THtmlButton>(W, "btnOK")->click(); }, 1},
+      {[](TfrmRespGambling &W) { Control<THtmlButton>(W, "btnClose")->click(); }, 11},
       {[](TfrmRespGambling &W) {
          QTest::keyClick(&W, Qt::Key_Return);
          QTest::keyClick(&W, Qt::Key_Enter);
@@ -392,8 +464,10 @@ TEST_F(RespGambling, Answers) {
     EXPECT_EQ(shownAt.topLeft(),
               QPoint(screen.left() + (screen.width() - 517) / 2, screen.top() + (screen.height() - 502) / 2));
   }
-  EXPECT_FALSE(w.btnOK->isDefault() || w.btnOK->autoDefault());
-  EXPECT_FALSE(w.btnClose->isDefault() || w.btnClose->autoDefault());
+  EXPECT_FALSE(Control<THtmlButton>(w, "btnOK")->isDefault() ||
+               Control<THtmlButton>(w, "btnOK")->autoDefault());
+  EXPECT_FALSE(Control<THtmlButton>(w, "btnClose")->isDefault() ||
+               Control<THtmlButton>(w, "btnClose")->autoDefault());
 }
 
 // A control that is off looks off: its texts are grey, not the skin's text colour.
@@ -428,8 +502,10 @@ TEST_F(RespGambling, CaptionsFitTheirButtons) {
     std::function<bool(const QColor &)> Caption;
   };
   const Case cases[] = {
-      {styled.btnOK, [](const QColor &c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }},
-      {styled.btnClose, [](const QColor &c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; }},
+      {Control<THtmlButton>(styled, "btnOK"),
+       [](const QColor &c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }},
+      {Control<THtmlButton>(styled, "btnClose"),
+       [](const QColor &c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; }},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(c.Button->font().family(), QStringLiteral("Tahoma"));
@@ -454,7 +530,8 @@ TEST_F(RespGambling, LinksOpenAsWebAddresses) {
     opened.push_back(Url);
     return true;
   });
-  for (const QString &site : TfrmRespGambling::HelpSites()) emit w.HTMLabel1->LinkActivated(site);
+  for (const QString &site : TfrmRespGambling::HelpSites())
+    emit Control<THtmlLabel>(w, "HTMLabel1")->LinkActivated(site);
   ASSERT_EQ(opened.size(), 5u);
   EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://www.gamblersanonymous.org")));
   EXPECT_EQ(opened[4].host(), QStringLiteral("www.gamblingtherapy.org"));
@@ -470,7 +547,7 @@ TEST(About, LooksAsStated) {
   EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(w.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
                                   Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint));
-  EXPECT_EQ(w.Image2->size(), QSize(160, 150));
+  EXPECT_EQ(Control<QLabel>(w, "Image2")->size(), QSize(160, 150));
 }
 
 // The support line links the program's support web page, with the address as
@@ -481,8 +558,8 @@ TEST(About, SupportLinkOpensTheSupportPage) {
   EXPECT_EQ(QString::fromLatin1(ProgramSupportUrl), url);
   TfrmAbout w;
   w.FormShow();
-  EXPECT_EQ(w.lblSupport->PlainText(), QStringLiteral("Help and support: ") + url);
-  const THtmlDoc doc = ParseHtml(w.lblSupport->Html());
+  EXPECT_EQ(Control<THtmlLabel>(w, "lblSupport")->PlainText(), QStringLiteral("Help and support: ") + url);
+  const THtmlDoc doc = ParseHtml(Control<THtmlLabel>(w, "lblSupport")->Html());
   std::vector<QString> links;
   for (const THtmlParagraph &p : doc.Paragraphs)
     for (const THtmlRun &run : p.Runs)
@@ -496,13 +573,14 @@ TEST(About, SupportLinkOpensTheSupportPage) {
     opened.push_back(Url);
     return true;
   });
-  emit w.lblSupport->LinkActivated(links[0]);
+  emit Control<THtmlLabel>(w, "lblSupport")->LinkActivated(links[0]);
   EXPECT_EQ(opened, std::vector<QUrl>{QUrl(url)});
   // The whole line fits beside the picture.
   w.show();
   QApplication::processEvents();
-  EXPECT_GE(w.lblSupport->width(), w.lblSupport->sizeHint().width());
-  EXPECT_LE(w.lblSupport->geometry().right(), w.width());
+  EXPECT_GE(Control<THtmlLabel>(w, "lblSupport")->width(),
+            Control<THtmlLabel>(w, "lblSupport")->sizeHint().width());
+  EXPECT_LE(Control<THtmlLabel>(w, "lblSupport")->geometry().right(), w.width());
   const QString dir = QString::fromLocal8Bit(qgetenv("ROVANTA_SCREENSHOT_DIR"));
   if (!dir.isEmpty()) {
     EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("about.png"))));
