@@ -1,23 +1,15 @@
-// The windows keep their controls private: code outside a window reaches one
-// only through the window's operations, tests through its object name
-// (WindowControls.h). Each line below names a control as a member of its window
-// and compiles only while that member cannot be reached from outside. A window
-// with more controls, or another window, adds its lines to the table.
+// The main window's small windows and its history manager keep their controls
+// private (PrivateControls.h). A window with more controls, or another window,
+// adds its lines to the table.
 
 #include "HistoryManagerPage.h"
+#include "PrivateControls.h"
 #include "frmAbout.h"
 #include "frmHistoryPreview.h"
 #include "frmMain.h"
 #include "frmRespGambling.h"
 
 namespace {
-
-// One concept per control name: "TWindow lets anyone reach its member Name".
-#define ROVANTA_REACHABLE(Name)                         \
-  template <class TWindow>                              \
-  concept Reaches_##Name = requires(TWindow & Window) { \
-    Window.Name;                                        \
-  }
 
 ROVANTA_REACHABLE(AdvPanel1);
 ROVANTA_REACHABLE(AdvPanel1Caption);
@@ -48,46 +40,44 @@ ROVANTA_REACHABLE(pnlHistory);
 ROVANTA_REACHABLE(pnlHistoryManual);
 ROVANTA_REACHABLE(pnlTop);
 
-#undef ROVANTA_REACHABLE
-
 // The about window.
-static_assert(!Reaches_Image2<TfrmAbout>);
-static_assert(!Reaches_lblVersion<TfrmAbout>);
-static_assert(!Reaches_lblSupport<TfrmAbout>);
-static_assert(!Reaches_btnOK<TfrmAbout>);
+ROVANTA_ASSERT_PRIVATE(TfrmAbout, Image2);
+ROVANTA_ASSERT_PRIVATE(TfrmAbout, lblVersion);
+ROVANTA_ASSERT_PRIVATE(TfrmAbout, lblSupport);
+ROVANTA_ASSERT_PRIVATE(TfrmAbout, btnOK);
 
 // The responsible-gambling window.
-static_assert(!Reaches_AdvPanel1<TfrmRespGambling>);
-static_assert(!Reaches_AdvPanel1Caption<TfrmRespGambling>);
-static_assert(!Reaches_AdvPanel1Icon<TfrmRespGambling>);
-static_assert(!Reaches_AdvPanel1CaptionLabel<TfrmRespGambling>);
-static_assert(!Reaches_pnlTop<TfrmRespGambling>);
-static_assert(!Reaches_Image2<TfrmRespGambling>);
-static_assert(!Reaches_HTMLabel2<TfrmRespGambling>);
-static_assert(!Reaches_HTMLabel1<TfrmRespGambling>);
-static_assert(!Reaches_pnlBottom<TfrmRespGambling>);
-static_assert(!Reaches_btnClose<TfrmRespGambling>);
-static_assert(!Reaches_btnOK<TfrmRespGambling>);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, AdvPanel1);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, AdvPanel1Caption);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, AdvPanel1Icon);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, AdvPanel1CaptionLabel);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, pnlTop);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, Image2);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, HTMLabel2);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, HTMLabel1);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, pnlBottom);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, btnClose);
+ROVANTA_ASSERT_PRIVATE(TfrmRespGambling, btnOK);
 
 // The history manager page.
-static_assert(!Reaches_btnHistReload<THistoryManagerPage>);
-static_assert(!Reaches_btnHistDelFile<THistoryManagerPage>);
-static_assert(!Reaches_btnSaveCommentsToHistFile<THistoryManagerPage>);
-static_assert(!Reaches_lstHistFiles<THistoryManagerPage>);
-static_assert(!Reaches_memHistFileContent<THistoryManagerPage>);
-static_assert(!Reaches_memCommentsToHistFile<THistoryManagerPage>);
+ROVANTA_ASSERT_PRIVATE(THistoryManagerPage, btnHistReload);
+ROVANTA_ASSERT_PRIVATE(THistoryManagerPage, btnHistDelFile);
+ROVANTA_ASSERT_PRIVATE(THistoryManagerPage, btnSaveCommentsToHistFile);
+ROVANTA_ASSERT_PRIVATE(THistoryManagerPage, lstHistFiles);
+ROVANTA_ASSERT_PRIVATE(THistoryManagerPage, memHistFileContent);
+ROVANTA_ASSERT_PRIVATE(THistoryManagerPage, memCommentsToHistFile);
 
 // The history preview window.
-static_assert(!Reaches_memHistory<TfrmHistoryPreview>);
-static_assert(!Reaches_memHistoryManual<TfrmHistoryPreview>);
-static_assert(!Reaches_pnlHistory<TfrmHistoryPreview>);
-static_assert(!Reaches_pnlHistoryManual<TfrmHistoryPreview>);
-static_assert(!Reaches_bsSkinSplitter1<TfrmHistoryPreview>);
-static_assert(!Reaches_btnHistApply<TfrmHistoryPreview>);
+ROVANTA_ASSERT_PRIVATE(TfrmHistoryPreview, memHistory);
+ROVANTA_ASSERT_PRIVATE(TfrmHistoryPreview, memHistoryManual);
+ROVANTA_ASSERT_PRIVATE(TfrmHistoryPreview, pnlHistory);
+ROVANTA_ASSERT_PRIVATE(TfrmHistoryPreview, pnlHistoryManual);
+ROVANTA_ASSERT_PRIVATE(TfrmHistoryPreview, bsSkinSplitter1);
+ROVANTA_ASSERT_PRIVATE(TfrmHistoryPreview, btnHistApply);
 
 // The main window's pages and windows that the ones above belong to.
-static_assert(!Reaches_bsPages<TfrmMain>);
-static_assert(!Reaches_pageHistoryManager<TfrmMain>);
-static_assert(!Reaches_frmHistoryPreview<TfrmMain>);
+ROVANTA_ASSERT_PRIVATE(TfrmMain, bsPages);
+ROVANTA_ASSERT_PRIVATE(TfrmMain, pageHistoryManager);
+ROVANTA_ASSERT_PRIVATE(TfrmMain, frmHistoryPreview);
 
 }  // namespace
