@@ -1,7 +1,5 @@
 #include "ZelkorCalc.h"
 
-#include <immintrin.h>
-
 #include <QDateTime>
 #include <algorithm>
 #include <atomic>
@@ -10,7 +8,6 @@
 
 #include "EnginePool.h"
 #include "HistorySpins.h"
-#include "LcgJump.h"
 #include "ProcessRandom.h"
 #include "TablePlay.h"
 #include "UiYield.h"
@@ -18,6 +15,11 @@
 #include "ZelkorView.h"
 
 std::atomic<bool> ZelkorCalcParts::g_Running{false};
+
+using ZelkorCalcParts::g_Running;
+using ZelkorCalcParts::Running;
+using ZelkorCalcParts::TFlagScope;
+using ZelkorDraws::CellChunk;
 
 namespace {
 
@@ -112,7 +114,7 @@ void TZelkorCalc::ResetTables() {
     FTableIndex[i] = int32_t(i);
     FUnplayedDuration[i] = 0;
     FUnplayedCount[i] = Cells;
-    FUnplayedCells[i] = AllCellsUnplayed;
+    FUnplayedCells[i] = TablePlay::AllCellsUnplayed;
   }
   for (int32_t j = 0; j < FHistRealStartIndx; ++j) FHistory[size_t(j)] = RandomSpin();
   GenerateVirtualTables();
@@ -132,7 +134,7 @@ void TZelkorCalc::ApplySpin(uint8_t N) {
   // yield draws new assignments or reorders the tables (the operations that
   // would are queued until the current one has ended), so a block's cells stay
   // valid through its yields.
-  constexpr size_t Block = 64;  // a multiple of every kernel's lane count
+  constexpr size_t Block = size_t(CellChunk);
   uint8_t cells[Block];
   const size_t tables = FTableIndex.size();
   for (size_t i = 0; i < tables; i += Block) {
@@ -186,14 +188,6 @@ TTableMask TZelkorCalc::TableForecast(int32_t T) const {
 
 // --- Ranking ----------------------------------------------------------------
 
-void TZelkorCalc::SwapTableKeys(int32_t A, int32_t B) {
-  std::swap(FTableKeys[size_t(A)], FTableKeys[size_t(B)]);
-}
-
-void TZelkorCalc::SortTablesDesc(int32_t Lo, int32_t Hi) {
-  TableRanking::SortDesc(FTableKeys.data(), Lo, Hi);
-}
-
 void TZelkorCalc::SortTables() {
   const int32_t tables = int32_t(FTableIndex.size());
   const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, tables);
@@ -204,21 +198,25 @@ void TZelkorCalc::SortTables() {
         TableRanking::KeyOf(FPlaySettings.Sorting, FUnplayedCount[size_t(i)], FUnplayedDuration[size_t(i)]),
         i};
   }
-  SortTablesDesc(0, forecast - 1);
-  // Only the best tables are kept sorted: a later table enters them only with a
-  // strictly greater key than the last of them.
-  for (int32_t j = forecast; j < tables; ++j) {
-    if (!FQuiet) {
-      Rovcore::ProcessMessages();
-      if (!Running()) break;
-    }
-    if (forecast > 0 && FTableKeys[size_t(forecast - 1)].Key < FTableKeys[size_t(j)].Key) {
-      SwapTableKeys(forecast - 1, j);
-      SortTablesDesc(0, forecast - 1);
-    }
-  }
+  // A yield before every table after the forecast tables.
+  TableRanking::Rank(keys, tables, forecast, [this] {
+    if (FQuiet) return true;
+    Rovcore::ProcessMessages();
+    return Running();
+  });
   if (!FQuiet && !Running()) return;
-  for (int32_t k = 0; k < tables; ++k) FTableIndex[size_t(k)] = FTableKeys[size_t(k)].Table;
+  for (int32_t k = 0; k < tables; ++k) FTableIndex[size_t(k)] = keys[k].Table;
+}
+
+int64_t TZelkorCalc::BestTablesUnplayed() const {
+  const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, int32_t(FTableIndex.size()));
+  int64_t sum = 0;
+  for (int32_t i = 0; i < forecast; ++i) sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
+  return sum;
+}
+
+bool TZelkorCalc::Succeeded() const {
+  return TableRanking::Succeeds(BestTablesUnplayed(), FPlaySettings.ForecastCellsCnt);
 }
 
 // --- Search -----------------------------------------------------------------
@@ -341,10 +339,7 @@ void TZelkorCalc::DoStart() {
     if (!Running()) break;
     SortTables();
     if (!Running()) break;
-    const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, int32_t(FTableIndex.size()));
-    int64_t sum = 0;
-    for (int32_t i = 0; i < forecast; ++i) sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
-    if (sum >= FPlaySettings.ForecastCellsCnt) {
+    if (Succeeded()) {
       succeeded = true;
       break;
     }

@@ -112,7 +112,7 @@ int64_t RoundHalfEven(double Value);
 
 class TZelkorCalc {
  public:
-  static constexpr int Cells = 37;
+  static constexpr int Cells = ZelkorDraws::Cells;
 
   // Empty; clears the unit's running flag (and so stops any other engine's search).
   TZelkorCalc();
@@ -210,9 +210,14 @@ class TZelkorCalc {
   uint8_t RandomSpin();
   void ApplySpin(uint8_t N);
   void ReplayHistory();
+  // Ranks the tables (TableRanking::Rank), with a yield before every table
+  // after the forecast tables.
   void SortTables();
-  void SortTablesDesc(int32_t Lo, int32_t Hi);
-  void SwapTableKeys(int32_t A, int32_t B);
+  // The unplayed counts of the forecast tables, the first ForecastTablesCnt in
+  // the ranking, added up.
+  int64_t BestTablesUnplayed() const;
+  // The success test of an attempt, on the ranked tables.
+  bool Succeeded() const;
   void Prepare();
   void LoadHistory();
   void MergeManualSpins();

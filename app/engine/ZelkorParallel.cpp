@@ -1,12 +1,8 @@
 // The forecast engine: the steps that replay and play spins on the worker pool.
 
-#include <QDateTime>
 #include <algorithm>
-#include <atomic>
-#include <cmath>
+#include <chrono>
 #include <functional>
-#include <optional>
-#include <thread>
 #include <vector>
 
 #include "EnginePool.h"
@@ -16,7 +12,9 @@
 #include "UiYield.h"
 #include "ZelkorCalc.h"
 #include "ZelkorCalcParts.h"
-#include "ZelkorView.h"
+
+using ZelkorCalcParts::Running;
+using ZelkorDraws::CellChunk;
 
 // --- Parallel steps ---------------------------------------------------------
 
@@ -149,7 +147,7 @@ void TZelkorCalc::ParallelReplay() {
           FTableIndex[size_t(t)] = t;
           FUnplayedDuration[size_t(t)] = 0;
           FUnplayedCount[size_t(t)] = Cells;
-          FUnplayedCells[size_t(t)] = AllCellsUnplayed;
+          FUnplayedCells[size_t(t)] = TablePlay::AllCellsUnplayed;
         }
         regenerate(0);
       }

@@ -1,21 +1,8 @@
 // The forecast engine: the forecast, the history and the hidden rows reported to its view.
 
-#include <QDateTime>
 #include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <functional>
-#include <optional>
-#include <thread>
-#include <vector>
 
-#include "EnginePool.h"
-#include "LcgJump.h"
-#include "ProcessRandom.h"
-#include "TablePlay.h"
-#include "UiYield.h"
 #include "ZelkorCalc.h"
-#include "ZelkorCalcParts.h"
 #include "ZelkorView.h"
 
 // --- Output -----------------------------------------------------------------

@@ -1,22 +1,20 @@
 // The forecast engine: the attempts of the search tried side by side on the workers.
 
-#include <QDateTime>
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <functional>
 #include <optional>
-#include <thread>
-#include <vector>
 
-#include "EnginePool.h"
+#include "AttemptScan.h"
 #include "LcgJump.h"
 #include "ProcessRandom.h"
-#include "TablePlay.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
 #include "ZelkorCalcParts.h"
-#include "ZelkorView.h"
+
+using ZelkorCalcParts::Running;
+using ZelkorCalcParts::TFlagScope;
+using ZelkorDraws::CellChunk;
 
 // --- Attempts side by side --------------------------------------------------
 
@@ -37,19 +35,8 @@ int32_t TZelkorCalc::GroupAttempts() const {
 }
 
 TAttemptShape TZelkorCalc::AttemptShape() const {
-  TAttemptShape shape;
-  shape.TablesCnt = TablesCnt();
-  shape.Forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, TablesCnt());
-  shape.CellsCnt = FPlaySettings.ForecastCellsCnt;
-  shape.Sorting = FPlaySettings.Sorting;
-  shape.History = FHistory.data();
-  shape.Spins = int32_t(FHistory.size());
-  shape.Virtual = FHistRealStartIndx;
-  shape.Start = FDraws.FixedStart();
-  shape.DrawsPerTable = FDraws.DrawsPerTable();
-  shape.FirstBase = FDraws.FirstBase();
-  shape.Kernel = FDraws.Kernel();
-  return shape;
+  return TAttemptShape::Of(FDraws, FPlaySettings.ForecastTablesCnt, FPlaySettings.ForecastCellsCnt,
+                           FPlaySettings.Sorting, FHistory, FHistRealStartIndx);
 }
 
 namespace {
@@ -78,7 +65,6 @@ struct TGroupStep {
 }  // namespace
 
 bool TZelkorCalc::SearchInGroups(double &LastReport) {
-  const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, TablesCnt());
   const int32_t attempts = GroupAttempts();
   TGroupStep step;
   step.Shape = AttemptShape();
@@ -162,9 +148,7 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
         if (!Running()) return false;
         SortTables();
         if (!Running()) return false;
-        int64_t sum = 0;
-        for (int32_t i = 0; i < forecast; ++i) sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
-        if (sum >= FPlaySettings.ForecastCellsCnt) return true;
+        if (Succeeded()) return true;
         // Only a fault of the scan could come here: the full replay decides.
         ++FAttemptCount;
         lastStart = seed;

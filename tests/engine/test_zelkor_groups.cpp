@@ -95,20 +95,11 @@ TEST(ZelkorGroups, TheScanDecidesEveryAttemptAsTheOracle) {
 
           TTableDraws draws;
           draws.Configure(tables, protection, additional);
+          draws.SetKernel(kernel);
           TPlainZelkor oracle;
           oracle.Init(s, Source);
-          TAttemptShape shape;
-          shape.TablesCnt = tables;
-          shape.Forecast = forecast;
-          shape.CellsCnt = cells;
-          shape.Sorting = sorting;
-          shape.History = oracle.History.data();
-          shape.Spins = int32_t(oracle.History.size());
-          shape.Virtual = oracle.HistRealStartIndx;
-          shape.Start = draws.FixedStart();
-          shape.DrawsPerTable = draws.DrawsPerTable();
-          shape.FirstBase = draws.FirstBase();
-          shape.Kernel = kernel;
+          const TAttemptShape shape =
+              TAttemptShape::Of(draws, forecast, cells, sorting, oracle.History, oracle.HistRealStartIndx);
           TAttemptScan scan;
           uint32_t seed = pick();
           for (int a = 0; a < 12; ++a) {
@@ -135,14 +126,7 @@ TEST(ZelkorGroups, TheScanGivesUpWhenAsked) {
   TTableDraws draws;
   draws.Configure(10, 0, true);
   const std::vector<uint8_t> history(6, 3);
-  TAttemptShape shape;
-  shape.TablesCnt = 10;
-  shape.Forecast = 1;
-  shape.CellsCnt = 1;
-  shape.History = history.data();
-  shape.Spins = 6;
-  shape.DrawsPerTable = draws.DrawsPerTable();
-  shape.FirstBase = draws.FirstBase();
+  const TAttemptShape shape = TAttemptShape::Of(draws, 1, 1, 0, history, 0);
   TAttemptScan scan;
   EXPECT_EQ(scan.Run(
                 shape, 5, [](const void *) { return true; }, nullptr),

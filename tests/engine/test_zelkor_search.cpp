@@ -184,12 +184,11 @@ TEST(ZelkorSearch, SortTablesDescEdgeCases) {
       {{3, 3, 3, 3, 3}, 0, 4, {2, 4, 3, 1, 0}},  // the pivot scheme's order of ties
   };
   for (const Case &c : cases) {
-    TTestZelkorCalc engine;
-    engine.FTableKeys.clear();
-    for (size_t i = 0; i < c.Keys.size(); ++i) engine.FTableKeys.push_back({c.Keys[i], int32_t(i)});
-    engine.SortTablesDesc(c.Lo, c.Hi);
+    std::vector<TTableKey> keys;
+    for (size_t i = 0; i < c.Keys.size(); ++i) keys.push_back({c.Keys[i], int32_t(i)});
+    TableRanking::SortDesc(keys.data(), c.Lo, c.Hi);
     std::vector<int32_t> tables;
-    for (const auto &pair : engine.FTableKeys) tables.push_back(pair.Table);
+    for (const auto &pair : keys) tables.push_back(pair.Table);
     EXPECT_EQ(tables, c.Tables);
   }
 }
@@ -201,19 +200,18 @@ TEST(ZelkorSearch, SortTablesDescMatchesThePlainRecursionOnManyTies) {
   for (int round = 0; round < 300; ++round) {
     const int32_t n = 1 + int32_t(pick() % 120);
     const int32_t spread = 1 + int32_t(pick() % 6);
-    TTestZelkorCalc engine;
+    std::vector<TTableKey> keys;
     TPlainZelkor plain;
-    engine.FTableKeys.clear();
     for (int32_t i = 0; i < n; ++i) {
       const int32_t key = int32_t(pick() % uint32_t(spread));
-      engine.FTableKeys.push_back({key, i});
+      keys.push_back({key, i});
       plain.Keys.emplace_back(key, i);
     }
-    engine.SortTablesDesc(0, n - 1);
+    TableRanking::SortDesc(keys.data(), 0, n - 1);
     plain.SortDesc(0, n - 1);
     for (int32_t i = 0; i < n; ++i) {
-      ASSERT_EQ(engine.FTableKeys[size_t(i)].Table, plain.Keys[size_t(i)].second) << round;
-      ASSERT_EQ(engine.FTableKeys[size_t(i)].Key, plain.Keys[size_t(i)].first) << round;
+      ASSERT_EQ(keys[size_t(i)].Table, plain.Keys[size_t(i)].second) << round;
+      ASSERT_EQ(keys[size_t(i)].Key, plain.Keys[size_t(i)].first) << round;
     }
   }
 }

@@ -76,7 +76,6 @@ class TTestZelkorCalc : public TZelkorCalc {
   using TZelkorCalc::ResetTables;
   using TZelkorCalc::ShowTablesClick;
   using TZelkorCalc::SortTables;
-  using TZelkorCalc::SortTablesDesc;
 
   // Makes the forecast of table T under its current assignment exactly Numbers:
   // the cells of those numbers unplayed, every other cell played.
