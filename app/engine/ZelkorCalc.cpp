@@ -44,17 +44,17 @@ int64_t untZelkorCalc::RoundHalfEven(double Value) {
   return std::fmod(floor, 2.0) == 0.0 ? int64_t(floor) : int64_t(floor) + 1;
 }
 
-TZelkorCalc::TZelkorCalc() : FClock(&untZelkorCalc::Now), FHistorySource(&LoadHistorySpins) {
+TZelkorCalc::TZelkorCalc(int32_t Threads) : FClock(&untZelkorCalc::Now), FHistorySource(&LoadHistorySpins) {
   SetIsRunning(false);
   FIsSearching = false;
   FIsReloading = false;
-  SetThreadCount(0);
+  SetThreadCount(Threads);
 }
 
 TZelkorCalc::~TZelkorCalc() {
   // Only a release against the rules (from inside a yield, not through Release)
   // finds a step running; its workers write into this engine's arrays.
-  if (FStepActive) TEnginePool::Instance().Wait();
+  if (FSteps.Active()) TEnginePool::Instance().Wait();
 }
 
 void TZelkorCalc::Release(std::unique_ptr<TZelkorCalc> Engine) {
@@ -326,7 +326,8 @@ void TZelkorCalc::DoStart() {
   // searches at such sizes succeed at once and starting and joining the
   // workers would cost more than the attempt.
   const bool groups = UseAttemptGroups();
-  const int32_t firstGrouped = int64_t(TablesCnt()) * int64_t(FHistory.size()) < FMinParallelUpdates ? 1 : 0;
+  const int32_t firstGrouped =
+      int64_t(TablesCnt()) * int64_t(FHistory.size()) < FSteps.MinParallelUpdates() ? 1 : 0;
   while (Running()) {
     Rovcore::ProcessMessages();
     if (!Running()) break;

@@ -62,7 +62,7 @@ void TZelkorCalc::ReportHistory() {
 void TZelkorCalc::HideTableClick(int32_t Row) {
   if (!FVizualizator || FIsSearching) return;
   // The row chosen now, drawn now or once the step's workers are done.
-  if (FStepActive) {
+  if (FSteps.Active()) {
     FPending.push_back({TPendingKind::Hide, 0, Row});
     return;
   }
@@ -80,7 +80,7 @@ void TZelkorCalc::DoHideTable(int32_t Row) {
 
 void TZelkorCalc::ShowTablesClick() {
   if (FIsSearching) return;
-  if (FStepActive) {
+  if (FSteps.Active()) {
     FPending.push_back({TPendingKind::Show, 0});
     return;
   }

@@ -1,8 +1,6 @@
 // The forecast engine: the attempts of the search tried side by side on the workers.
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
 #include <optional>
 
 #include "AttemptScan.h"
@@ -19,19 +17,8 @@ using ZelkorDraws::CellChunk;
 // --- Attempts side by side --------------------------------------------------
 
 bool TZelkorCalc::UseAttemptGroups() const {
-  if (FThreadCount <= 1 && !FGroupsOnOneThread) return false;
-  if (!FDraws.FixedPattern() || FDraws.TablesCnt() != TablesCnt()) return false;
-  return int64_t(TablesCnt()) * int64_t(FHistory.size()) <= FMaxGroupUpdates;
-}
-
-int32_t TZelkorCalc::GroupAttempts() const {
-  if (FGroupAttempts > 0) return FGroupAttempts;
-  // The workers claim the attempts one by one, so a step waits at its end only
-  // for the attempts still running; thirty-two per worker make that wait, and
-  // the event-loop passes that the step's end may have to wait for, small beside
-  // the step, while a stop or a success still ends it within one attempt.
-  constexpr int32_t PerWorker = 32;
-  return FThreadCount * PerWorker;
+  return FGroups.Use(FThreadCount, FDraws.FixedPattern() && FDraws.TablesCnt() == TablesCnt(),
+                     int64_t(TablesCnt()) * int64_t(FHistory.size()));
 }
 
 TAttemptShape TZelkorCalc::AttemptShape() const {
@@ -39,54 +26,10 @@ TAttemptShape TZelkorCalc::AttemptShape() const {
                            FPlaySettings.Sorting, FHistory, FHistRealStartIndx);
 }
 
-namespace {
-
-// What the workers of one step share: the attempts' common shape, the first
-// attempt's seed and the step between two attempts' seeds, and the first
-// attempt found successful, after which the others are not needed.
-struct TGroupStep {
-  TAttemptShape Shape;
-  uint32_t Seed = 0;
-  uint64_t Steps = 0;
-  std::atomic<int32_t> FirstSuccess{0};
-
-  // The scan of attempt Index gives up once the search is stopped or an earlier
-  // attempt has succeeded.
-  struct TAbandon {
-    const TGroupStep *Step;
-    int32_t Index;
-  };
-  static bool Abandon(const void *Context) {
-    const auto *a = static_cast<const TAbandon *>(Context);
-    return !Running() || a->Step->FirstSuccess.load(std::memory_order_relaxed) < a->Index;
-  }
-};
-
-}  // namespace
-
 bool TZelkorCalc::SearchInGroups(double &LastReport) {
-  const int32_t attempts = GroupAttempts();
-  TGroupStep step;
-  step.Shape = AttemptShape();
-  step.Steps = step.Shape.AttemptSteps();
-  const TLcgJump nextAttempt = LcgJump(uint32_t(step.Steps));
-  FOutcomes.resize(size_t(attempts));
-
-  const std::function<void(int32_t)> task = [&](int32_t Index) {
-    TAttemptOutcome &outcome = FOutcomes[size_t(Index)];
-    outcome = TAttemptOutcome::Unknown;
-    const TGroupStep::TAbandon abandon{&step, Index};
-    if (TGroupStep::Abandon(&abandon)) return;
-    // Each worker keeps its scratch space from attempt to attempt.
-    thread_local TAttemptScan scan;
-    const uint32_t seed = LcgJump(uint32_t(uint64_t(Index) * step.Steps)).Apply(step.Seed);
-    outcome = scan.Run(step.Shape, seed, &TGroupStep::Abandon, &abandon);
-    if (outcome != TAttemptOutcome::Succeeded) return;
-    int32_t first = step.FirstSuccess.load(std::memory_order_relaxed);
-    while (Index < first &&
-           !step.FirstSuccess.compare_exchange_weak(first, Index, std::memory_order_relaxed)) {
-    }
-  };
+  const int32_t attempts = FGroups.Attempts(FThreadCount);
+  const TAttemptShape shape = AttemptShape();
+  const TLcgJump nextAttempt = LcgJump(uint32_t(shape.AttemptSteps()));
 
   // The generator stands at the start of the next attempt to go through;
   // Announced: the yield and the progress check before it have been made (by
@@ -105,9 +48,7 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
     }
     announced = false;
     const uint32_t first = Rovcore::RandSeed();
-    step.Seed = first;
-    step.FirstSuccess.store(attempts, std::memory_order_relaxed);
-    RunStep(attempts, task);
+    FGroups.Scan(FSteps, FThreadCount, shape, first, attempts);
     if (!Running()) {
       Rovcore::SetRandSeed(first);
       StopBefore(lastStart);
@@ -129,12 +70,12 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
         // Someone drew inside the yield: the attempt begins where the draws left
         // the generator, so the attempts found ahead do not count.
         if (Rovcore::RandSeed() != seed) {
-          ++FForeignDraws;
+          FSteps.CountForeignDraw();
           announced = resume = true;
           break;
         }
       }
-      const TAttemptOutcome outcome = FOutcomes[size_t(j)];
+      const TAttemptOutcome outcome = FGroups.Outcome(j);
       if (outcome == TAttemptOutcome::Unknown) {
         // Given up although the search runs on (stopped and started again inside
         // a yield): this attempt again, in a new step.
@@ -156,7 +97,7 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
         break;
       }
       ++FAttemptCount;
-      ++FGroupedAttempts;
+      FGroups.CountDecided();
       lastStart = seed;
       seed = nextAttempt.Apply(seed);
     }

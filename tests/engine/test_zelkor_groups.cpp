@@ -53,9 +53,9 @@ struct TSearch {
   QStringList Log;
 };
 
-TSearch RunEngine(TTestZelkorCalc &E, TFakeView &View, uint32_t Seed) {
+TSearch RunEngine(TZelkorCalc &E, TFakeView &View, uint32_t Seed) {
   TYieldFn hook([&] {
-    if (E.AttemptCount() >= MaxAttempts && !E.StepActive()) E.SetIsRunning(false);
+    if (E.AttemptCount() >= MaxAttempts && !Probe(E).StepActive()) E.SetIsRunning(false);
   });
   SetRandSeed(Seed);
   E.Start();
@@ -160,16 +160,16 @@ TEST(ZelkorGroups, SearchesMatchTheOracleAndTheSerialEngine) {
             SCOPED_TRACE(describe.str());
             ++cases;
 
-            TTestZelkorCalc serial, groups;
+            TZelkorCalc serial(OneThread), groups(OneThread);
             TFakeView serialView, groupsView;
             for (auto [e, v] : {std::pair{&serial, &serialView}, std::pair{&groups, &groupsView}}) {
               e->SetMode(mcmTest);
               SetFakeView(*e, v);
               e->SetPlaySettings(s);
-              e->SetSourceSpins(Source);
+              SetSourceSpins(*e, Source);
               e->SetClock(TSteppingClock());
             }
-            groups.RunAttemptGroups(threads, perStep);
+            Probe(groups).RunAttemptGroups(threads, perStep);
             const TSearch one = RunEngine(serial, serialView, seed);
             const TSearch many = RunEngine(groups, groupsView, seed);
             TPlainZelkor oracle;
@@ -193,10 +193,10 @@ TEST(ZelkorGroups, SearchesMatchTheOracleAndTheSerialEngine) {
             if (one.Succeeded) {
               EXPECT_EQ(groups.Forecast(), serial.Forecast());
             }
-            EXPECT_EQ(groups.ForeignDraws(), 0);
+            EXPECT_EQ(Probe(groups).ForeignDraws(), 0);
             const bool fixed = !additional || protection <= 1;
-            EXPECT_EQ(groups.GroupedAttempts(), fixed ? many.Attempts : 0);
-            grouped += groups.GroupedAttempts() > 0;
+            EXPECT_EQ(Probe(groups).GroupedAttempts(), fixed ? many.Attempts : 0);
+            grouped += Probe(groups).GroupedAttempts() > 0;
             if (one.Succeeded && one.Attempts == 0) ++firstSucceeds;
             if (one.Succeeded && fixed && one.Attempts % perStep != 0) ++insideStep;
             if (!one.Succeeded) ++stopped;
@@ -217,17 +217,17 @@ TEST(ZelkorGroups, AStopWhileSeveralAttemptsRunLeavesASerialState) {
   const int32_t spins = s.HistSpinsVirtual + s.HistSpinsReal;
   for (int32_t stepStart : {0, 4, 12}) {
     SCOPED_TRACE(stepStart);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     engine.SetMode(mcmTest);
     SetFakeView(engine, &view);
     engine.SetPlaySettings(s);
-    engine.SetSourceSpins(Source);
-    engine.RunAttemptGroups(3, 4);
+    SetSourceSpins(engine, Source);
+    Probe(engine).RunAttemptGroups(3, 4);
     bool stopped = false;
     {
       TYieldFn hook([&] {
-        if (!stopped && engine.StepActive() && engine.AttemptCount() == stepStart) {
+        if (!stopped && Probe(engine).StepActive() && engine.AttemptCount() == stepStart) {
           stopped = true;
           engine.SetIsRunning(false);
         }
@@ -282,18 +282,19 @@ TEST(ZelkorGroups, CallsArrivingWhileSeveralAttemptsRunWaitForTheSearch) {
   const TPlaySettings settings = Small(40, 2, 0, true, 0, 64);
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     engine.SetMode(mcmTest);
     SetFakeView(engine, &view);
     engine.SetPlaySettings(settings);
-    engine.SetSourceSpins(Source);
-    engine.RunAttemptGroups(3, 4);
+    SetSourceSpins(engine, Source);
+    Probe(engine).RunAttemptGroups(3, 4);
     bool fired = false;
     int32_t firedAt = -1;
     {
       TYieldFn hook([&] {
-        if (fired || !engine.StepActive() || !engine.IsSearching() || engine.AttemptCount() < 4) return;
+        if (fired || !Probe(engine).StepActive() || !engine.IsSearching() || engine.AttemptCount() < 4)
+          return;
         fired = true;
         firedAt = engine.AttemptCount();
         for (char k : c.Kinds) {
@@ -336,8 +337,8 @@ TEST(ZelkorGroups, CallsArrivingWhileSeveralAttemptsRunWaitForTheSearch) {
     EXPECT_EQ(view.Posts, c.Posts);
     EXPECT_EQ(oracle.Posts, c.Posts);
     EXPECT_FALSE(engine.IsSearching());
-    EXPECT_EQ(engine.ForeignDraws(), 0);
-    EXPECT_GT(engine.GroupedAttempts(), 0);
+    EXPECT_EQ(Probe(engine).ForeignDraws(), 0);
+    EXPECT_GT(Probe(engine).GroupedAttempts(), 0);
   }
 }
 
@@ -346,11 +347,11 @@ TEST(ZelkorGroups, CallsArrivingWhileSeveralAttemptsRunWaitForTheSearch) {
 // are searched again from where it left the generator.
 TEST(ZelkorGroups, ADrawBetweenAttemptsIsFollowed) {
   const TPlaySettings s = Small(37, 2, 0, true, 0, 64);
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   engine.SetMode(mcmTest);
   engine.SetPlaySettings(s);
-  engine.SetSourceSpins(Source);
-  engine.RunAttemptGroups(2, 5);
+  SetSourceSpins(engine, Source);
+  Probe(engine).RunAttemptGroups(2, 5);
   TPlainZelkor oracle;
   oracle.Init(s, Source);
   auto drawAtThird = [](int32_t Attempts, bool &Drawn) {
@@ -362,7 +363,7 @@ TEST(ZelkorGroups, ADrawBetweenAttemptsIsFollowed) {
   bool engineDrew = false, oracleDrew = false;
   {
     TYieldFn hook([&] {
-      if (!engine.StepActive()) drawAtThird(engine.AttemptCount(), engineDrew);
+      if (!Probe(engine).StepActive()) drawAtThird(engine.AttemptCount(), engineDrew);
     });
     SetRandSeed(77);
     engine.Start();
@@ -378,7 +379,7 @@ TEST(ZelkorGroups, ADrawBetweenAttemptsIsFollowed) {
   EXPECT_EQ(engine.AttemptCount(), oracle.Attempts);
   EXPECT_EQ(engineSeed, RandSeed());
   EXPECT_TRUE(SameState(engine, oracle));
-  EXPECT_EQ(engine.ForeignDraws(), 1);
+  EXPECT_EQ(Probe(engine).ForeignDraws(), 1);
 }
 
 // The engine's own choice: attempts side by side on several threads when the
@@ -398,31 +399,23 @@ TEST(ZelkorGroups, WhenAttemptsRunSideBySide) {
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Tables);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     engine.SetMode(mcmTest);
     engine.SetPlaySettings(Small(c.Tables, 1, c.Protection, c.Additional, 0, 0, c.Virtual, 10));
-    engine.SetSourceSpins(Source);
+    SetSourceSpins(engine, Source);
     engine.SetThreadCount(c.Threads);
-    engine.Prepare();
-    EXPECT_EQ(engine.GroupsInUse(), c.Groups);
+    Probe(engine).Prepare();
+    EXPECT_EQ(Probe(engine).GroupsInUse(), c.Groups);
   }
 }
 
 // The fixed-seed signature of the search tests, with attempts side by side.
 TEST(ZelkorGroups, DeterminismSignatureUnchanged) {
-  TPlaySettings s = Small(300, 5, 0, true, 2, 66, 40, 10);
-  const std::vector<uint8_t> source = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9};
   for (int32_t threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
-    TTestZelkorCalc engine;
-    engine.SetMode(mcmTest);
-    engine.SetPlaySettings(s);
-    engine.SetSourceSpins(source);
-    engine.RunAttemptGroups(threads, 0);
-    SetRandSeed(20240601u);
-    engine.Start();
-    for (uint8_t spin : {uint8_t(7), uint8_t(0), uint8_t(36)}) engine.AddManualSpin(spin);
-    EXPECT_EQ(EngineSignature(engine), 107479838852788270ull);
-    EXPECT_GT(engine.GroupedAttempts(), 0);
+    TZelkorCalc engine(OneThread);
+    Probe(engine).RunAttemptGroups(threads, 0);
+    EXPECT_EQ(TSignatureRun::On(engine), TSignatureRun::Signature);
+    EXPECT_GT(Probe(engine).GroupedAttempts(), 0);
   }
 }

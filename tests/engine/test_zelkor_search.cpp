@@ -62,7 +62,7 @@ TEST(ZelkorSearch, CreatingAnEngineClearsTheRunningFlagAndDestroyingLeavesIt) {
 }
 
 TEST(ZelkorSearch, AnEngineCreatedDuringASearchStopsIt) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   engine.SetMode(mcmTest);
   SetFakeView(engine, &view);
@@ -96,12 +96,12 @@ TEST(ZelkorSearch, SpinsOfTheSourceBecomeTheNewestRealSpins) {
        {36, 1, 35, 2, 34, 3, 33, 4, 32, 5}},  // no virtual part
   };
   for (const Case &c : cases) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TPlaySettings s = Settings(100, 1, 1, c.Virtual, c.Real);
     engine.SetPlaySettings(s);
     engine.SetMode(mcmTest);
-    engine.SetSourceSpins(c.Spins);
-    engine.Prepare();
+    SetSourceSpins(engine, c.Spins);
+    Probe(engine).Prepare();
     EXPECT_EQ(int32_t(engine.History().size()), c.Virtual + c.Real);
     EXPECT_EQ(engine.HistRealStartIndx(), c.RealStart);
     EXPECT_EQ(THistory(engine.History().begin() + c.RealStart, engine.History().end()), c.RealPart);
@@ -127,10 +127,10 @@ TEST(ZelkorSearch, MergingGivenSpinsKeepsTheLengthAndDropsTheOldest) {
       {{90, 91, 1}, 2, {}, {90, 91, 1}, 2},
   };
   for (const Case &c : cases) {
-    TTestZelkorCalc engine;
-    engine.SetHistory(c.History, c.RealStart);
-    engine.SetManualSpins(c.Manual);
-    engine.MergeManualSpins();
+    TZelkorCalc engine(OneThread);
+    Probe(engine).SetHistory(c.History, c.RealStart);
+    Probe(engine).SetManualSpins(c.Manual);
+    Probe(engine).MergeManualSpins();
     EXPECT_EQ(engine.History(), c.Expected);
     EXPECT_EQ(engine.HistRealStartIndx(), c.ExpectedStart);
     EXPECT_TRUE(engine.ManualSpins().empty());
@@ -151,18 +151,18 @@ TEST(ZelkorSearch, KeysBySorting) {
       {3, 17, 4, 0},  {-1, 17, 4, 0}, {7, 37, 99, 0},
   };
   for (const Case &c : cases) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TPlaySettings s = Settings(2, 2, 1, 0, 0);
     s.Sorting = c.Sorting;
     engine.SetPlaySettings(s);
-    engine.Prepare();
-    engine.ResetTables();
-    engine.FUnplayedCount = {c.Count, 0};
-    engine.FUnplayedDuration = {c.Duration, 0};
+    Probe(engine).Prepare();
+    Probe(engine).ResetTables();
+    Probe(engine).UnplayedCounts() = {c.Count, 0};
+    Probe(engine).UnplayedDurations() = {c.Duration, 0};
     engine.SetIsRunning(true);
-    engine.SortTables();
+    Probe(engine).SortTables();
     int32_t key = -12345;
-    for (const auto &pair : engine.FTableKeys)
+    for (const auto &pair : Probe(engine).TableKeys())
       if (pair.Table == 0) key = pair.Key;
     EXPECT_EQ(key, c.Key) << c.Sorting << " " << int(c.Count) << " " << c.Duration;
   }
@@ -218,10 +218,10 @@ TEST(ZelkorSearch, SortTablesDescMatchesThePlainRecursionOnManyTies) {
 
 TEST(ZelkorSearch, AllTablesForecastSortsThemAllWithoutSelectionYields) {
   const TPlaySettings s = Settings(100, 100, 1);
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   engine.SetMode(mcmTest);
   engine.SetPlaySettings(s);
-  engine.SetSourceSpins(Source);
+  SetSourceSpins(engine, Source);
   TPlainZelkor oracle;
   oracle.Init(s, Source);
   TYieldScript script;
@@ -246,12 +246,12 @@ TEST(ZelkorSearch, AllTablesForecastSortsThemAllWithoutSelectionYields) {
 
 TEST(ZelkorSearch, AStopDuringTheReplayKeepsTheIdentityAndReportsNothing) {
   for (TZelkorCalcMode mode : {mcmPlay, mcmTest}) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     engine.SetMode(mode);
     SetFakeView(engine, &view);
     engine.SetPlaySettings(Settings(100, 3, 1));  // the first ranking would succeed
-    engine.SetSourceSpins(Source);
+    SetSourceSpins(engine, Source);
     TYieldScript script;
     script.ActAt = 1 + 5 * 100 + 42;  // spin 6, table 42
     script.Action = [&] { engine.SetIsRunning(false); };
@@ -289,7 +289,7 @@ TEST(ZelkorSearch, AnImpossibleSearchReportsProgressByTheClockUntilStopped) {
   const QStringList expected = {Progress(0, 1), Progress(22, 3), Progress(68, 4)};  // minutes, attempts
 
   for (TZelkorCalcMode mode : {mcmPlay, mcmTest}) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     engine.SetMode(mode);
     SetFakeView(engine, &view);
@@ -319,7 +319,7 @@ TEST(ZelkorSearch, RoundHalfEven) {
 }
 
 TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   SetUpEngine(engine, mcmPlay, view, Settings(100, 3, 60), Source);
   SetRandSeed(3);
@@ -349,7 +349,7 @@ TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
 }
 
 TEST(ZelkorSearch, TestModePostsEachForecast) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   SetUpEngine(engine, mcmTest, view, Settings(100, 2, 60), Source);
   SetRandSeed(11);
@@ -384,7 +384,7 @@ TEST(ZelkorSearch, TestModePostsEachForecast) {
 }
 
 TEST(ZelkorSearch, ARestartDuringASearchChangesNothing) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   engine.SetMode(mcmPlay);
   SetFakeView(engine, &view);
@@ -401,50 +401,40 @@ TEST(ZelkorSearch, ARestartDuringASearchChangesNothing) {
   EXPECT_FALSE(view.Log.contains(QStringLiteral("ShowWaiting")));
 }
 
-// A fixed-seed search at moderate settings, reduced to one number. A change that
-// moves it changes what the engine computes and must say why.
+// A fixed-seed search at moderate settings, reduced to one number, by the
+// engine on one and on eight threads and by the oracle.
 TEST(ZelkorSearch, DeterminismSignature) {
-  TPlaySettings s = Settings(300, 5, 66, 40, 10);
-  s.Sorting = 2;
-  const std::vector<uint8_t> source = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9};
-  const uint8_t spins[] = {7, 0, 36};
-
-  // On one thread, and on eight in steps of eight spins.
   auto engineSignature = [&](int32_t Threads) {
-    TTestZelkorCalc engine;
-    engine.SetMode(mcmTest);
-    engine.SetPlaySettings(s);
-    engine.SetSourceSpins(source);
-    if (Threads > 1) engine.RunOnWorkers(Threads, 0, 8);
-    SetRandSeed(20240601u);
-    engine.Start();
-    for (uint8_t spin : spins) engine.AddManualSpin(spin);
-    return EngineSignature(engine);
+    TZelkorCalc engine(OneThread);
+    // On eight threads in steps of eight spins.
+    if (Threads > 1) Probe(engine).RunOnWorkers(Threads, 0, 8);
+    return TSignatureRun::On(engine);
   };
   auto oracleSignature = [&] {
+    const TPlaySettings s = TSignatureRun::Settings();
     TPlainZelkor oracle;
-    oracle.Init(s, source);
-    SetRandSeed(20240601u);
+    oracle.Init(s, TSignatureRun::Source);
+    SetRandSeed(TSignatureRun::Seed);
     EXPECT_TRUE(oracle.Search());
-    for (uint8_t spin : spins) oracle.AddManualSpin(spin);
-    TSignatureHash h;
-    h.Mix(uint64_t(oracle.Attempts));
-    h.Mix(RandSeed());
-    for (int32_t t : oracle.TableIndex) h.Mix(uint64_t(t));
+    for (uint8_t spin : TSignatureRun::Spins) oracle.AddManualSpin(spin);
+    TFnv1a h{EngineSignatureBasis};
+    h.Word(uint64_t(oracle.Attempts));
+    h.Word(RandSeed());
+    for (int32_t t : oracle.TableIndex) h.Word(uint64_t(t));
     for (int32_t t = 0; t < s.TablesCnt; ++t) {
-      h.Mix(oracle.UnplayedCount[size_t(t)]);
-      h.Mix(uint64_t(oracle.UnplayedDuration[size_t(t)]));
+      h.Word(oracle.UnplayedCount[size_t(t)]);
+      h.Word(uint64_t(oracle.UnplayedDuration[size_t(t)]));
     }
     for (int32_t i = 0; i < s.ForecastTablesCnt; ++i) {
       TTableMask m;
       for (int n : oracle.ForecastOf(oracle.TableIndex[size_t(i)])) m.Include(n);
-      for (uint8_t b : m.Bytes) h.Mix(b);
+      for (uint8_t b : m.Bytes) h.Word(b);
     }
-    return h.H;
+    return h.Value;
   };
   const uint64_t signature = engineSignature(1);
   EXPECT_EQ(signature, engineSignature(1));
   EXPECT_EQ(signature, engineSignature(8));
   EXPECT_EQ(signature, oracleSignature());
-  EXPECT_EQ(signature, 107479838852788270ull);
+  EXPECT_EQ(signature, TSignatureRun::Signature);
 }
