@@ -253,38 +253,26 @@ void TZelkorCalc::Prepare() {
   }
 }
 
-void TZelkorCalc::Start() {
-  if (FCalls.InCall()) {
-    FPending.push_back({TPendingKind::Start, 0});
-    return;
-  }
-  // The engine may be released inside the call and freed when it returns.
-  const Rovcore::TDeferredRelease::TCall call(FCalls);
-  DoStart();
-  RunPending();
-}
+void TZelkorCalc::Start() { Enter({TPendingKind::Start, 0}); }
 
 void TZelkorCalc::Reload() {
   if (FIsSearching) return;
-  if (FCalls.InCall()) {
-    FPending.push_back({TPendingKind::Reload, 0});
-    return;
-  }
-  // The engine may be released inside the call and freed when it returns.
-  const Rovcore::TDeferredRelease::TCall call(FCalls);
-  DoReload();
-  RunPending();
+  Enter({TPendingKind::Reload, 0});
 }
 
 void TZelkorCalc::AddManualSpin(uint8_t N) {
   if (N >= Cells) return;
+  Enter({TPendingKind::Spin, N});
+}
+
+void TZelkorCalc::Enter(const TPendingCall &Call) {
   if (FCalls.InCall()) {
-    FPending.push_back({TPendingKind::Spin, N});
+    FPending.push_back(Call);
     return;
   }
   // The engine may be released inside the call and freed when it returns.
   const Rovcore::TDeferredRelease::TCall call(FCalls);
-  DoAddManualSpin(N);
+  Do(Call);
   RunPending();
 }
 
@@ -292,23 +280,27 @@ void TZelkorCalc::RunPending() {
   while (!FPending.empty()) {
     const TPendingCall call = FPending.front();
     FPending.pop_front();
-    switch (call.Kind) {
-      case TPendingKind::Spin:
-        DoAddManualSpin(call.Spin);
-        break;
-      case TPendingKind::Reload:
-        DoReload();
-        break;
-      case TPendingKind::Start:
-        DoStart();
-        break;
-      case TPendingKind::Hide:
-        DoHideTable(call.Row);
-        break;
-      case TPendingKind::Show:
-        DoShowTables();
-        break;
-    }
+    Do(call);
+  }
+}
+
+void TZelkorCalc::Do(const TPendingCall &Call) {
+  switch (Call.Kind) {
+    case TPendingKind::Spin:
+      DoAddManualSpin(Call.Spin);
+      break;
+    case TPendingKind::Reload:
+      DoReload();
+      break;
+    case TPendingKind::Start:
+      DoStart();
+      break;
+    case TPendingKind::Hide:
+      DoHideTable(Call.Row);
+      break;
+    case TPendingKind::Show:
+      DoShowTables();
+      break;
   }
 }
 

@@ -253,8 +253,6 @@ class TZelkorCalc final {
   void DoAddManualSpin(uint8_t N);
   void DoHideTable(int32_t Row);
   void DoShowTables();
-  // Carries out the queued calls, oldest first, including those queued meanwhile.
-  void RunPending();
   // Writes both running flags and nothing else.
   void SetRunningFlags(bool Value);
   // Rows of the forecast that play mode shows: ForecastTablesCnt, within the tables.
@@ -344,6 +342,14 @@ class TZelkorCalc final {
     int32_t Row = 0;  // Hide: the forecast row chosen
   };
   std::deque<TPendingCall> FPending;
+  // A public operation: carried out now, then the calls queued meanwhile;
+  // queued itself when a call of this engine is on the stack.
+  void Enter(const TPendingCall &Call);
+  // A popup command: carried out now, or after the parallel step that runs.
+  void PopupCommand(const TPendingCall &Call);
+  // Carries out the queued calls, oldest first, including those queued meanwhile.
+  void RunPending();
+  void Do(const TPendingCall &Call);
   // Start, Reload or AddManualSpin on the stack; a release during one frees the
   // engine when it returns.
   Rovcore::TDeferredRelease FCalls;

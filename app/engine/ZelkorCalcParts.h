@@ -1,7 +1,7 @@
 #pragma once
 
-// What the files of the forecast engine share (ZelkorCalc.cpp, ZelkorReports.cpp,
-// ZelkorParallel.cpp, ZelkorSearch.cpp); not for use outside the engine.
+// What the files of the forecast engine share (ZelkorCalc.cpp, ZelkorParallel.cpp,
+// ZelkorSearch.cpp, AttemptGroups.cpp); not for use outside the engine.
 
 #include <atomic>
 #include <cstdint>

@@ -59,14 +59,19 @@ void TZelkorCalc::ReportHistory() {
   if (FVizualizator) FVizualizator->ShowHistory(FHistory);
 }
 
+void TZelkorCalc::PopupCommand(const TPendingCall &Call) {
+  // Inside a step's yields the tables belong to the workers: the command waits
+  // until the step is done.
+  if (FSteps.Active())
+    FPending.push_back(Call);
+  else
+    Do(Call);
+}
+
 void TZelkorCalc::HideTableClick(int32_t Row) {
   if (!FVizualizator || FIsSearching) return;
   // The row chosen now, drawn now or once the step's workers are done.
-  if (FSteps.Active()) {
-    FPending.push_back({TPendingKind::Hide, 0, Row});
-    return;
-  }
-  DoHideTable(Row);
+  PopupCommand({TPendingKind::Hide, 0, Row});
 }
 
 void TZelkorCalc::DoHideTable(int32_t Row) {
@@ -80,11 +85,7 @@ void TZelkorCalc::DoHideTable(int32_t Row) {
 
 void TZelkorCalc::ShowTablesClick() {
   if (FIsSearching) return;
-  if (FSteps.Active()) {
-    FPending.push_back({TPendingKind::Show, 0});
-    return;
-  }
-  DoShowTables();
+  PopupCommand({TPendingKind::Show, 0});
 }
 
 void TZelkorCalc::DoShowTables() {

@@ -28,9 +28,7 @@ bool OracleAttempt(TPlainZelkor &P) {
   P.ResetTables();
   P.ReplayHistory();
   P.SortTables();
-  int32_t sum = 0;
-  for (int32_t i = 0; i < P.S.ForecastTablesCnt; ++i) sum += P.UnplayedCount[size_t(P.TableIndex[size_t(i)])];
-  return sum >= P.S.ForecastCellsCnt;
+  return P.Succeeded();
 }
 
 bool Never(const void *) { return false; }

@@ -440,23 +440,18 @@ TEST(ZelkorParallel, PopupCommandsInsideAStepWaitForTheSpin) {
   }
 }
 
-namespace {
-
-// An engine that tells when it is freed: its clock, the usual one, holds the
-// only copy of a token that sets Freed as it goes.
-std::unique_ptr<TZelkorCalc> CountedEngine(bool &Freed) {
-  auto engine = std::make_unique<TZelkorCalc>(OneThread);
-  const std::shared_ptr<void> token(nullptr, [&Freed](void *) { Freed = true; });
-  engine->SetClock([token] { return untZelkorCalc::Now(); });
-  return engine;
-}
-
-}  // namespace
-
 // An owner that releases its engine from inside a yield (the play window
 // closed during a search or a spin) frees it once the call has returned; the
 // call ends without touching the view again. Outside a call it is freed at once.
 TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
+  // An engine that tells when it is freed: its clock, the usual one, holds the
+  // only copy of a token that sets Freed as it goes.
+  auto countedEngine = [](bool &Freed) {
+    auto engine = std::make_unique<TZelkorCalc>(OneThread);
+    const std::shared_ptr<void> token(nullptr, [&Freed](void *) { Freed = true; });
+    engine->SetClock([token] { return untZelkorCalc::Now(); });
+    return engine;
+  };
   struct TCase {
     const char *Name;
     int32_t Threads;
@@ -470,7 +465,7 @@ TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
     SCOPED_TRACE(c.Name);
     bool freed = false;
     TFakeView view;
-    std::unique_ptr<TZelkorCalc> owned = CountedEngine(freed);
+    std::unique_ptr<TZelkorCalc> owned = countedEngine(freed);
     TZelkorCalc *engine = owned.get();
     SetUpEngine(*engine, mcmTest, view, Small(150, 2, 5, true, 0, 60, 3, 4), Source);
     if (c.Threads > 1) Probe(*engine).RunOnWorkers(c.Threads, 16, 2);
@@ -501,7 +496,7 @@ TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
     EXPECT_FALSE(untZelkorCalc::RunningFlag());
   }
   bool freed = false;
-  TZelkorCalc::Release(CountedEngine(freed));
+  TZelkorCalc::Release(countedEngine(freed));
   EXPECT_TRUE(freed);
 }
 

@@ -194,7 +194,7 @@ inline testing::AssertionResult SameState(const TZelkorCalc &E, const TPlainZelk
       return testing::AssertionFailure() << "count of table " << t << " differs";
     if (E.UnplayedDuration(t) != P.UnplayedDuration[size_t(t)])
       return testing::AssertionFailure() << "duration of table " << t << " differs";
-    for (int c = 0; c < 37; ++c)
+    for (int c = 0; c < TZelkorCalc::Cells; ++c)
       if (E.UnplayedCell(t, c) != P.UnplayedCells[size_t(t)][size_t(c)])
         return testing::AssertionFailure() << "cell " << c << " of table " << t << " differs";
     if (E.VirtTable(t) != P.VirtTables[size_t(t)])
