@@ -49,8 +49,9 @@ class ForecastOutput : public ::testing::Test {
     Probe(engine).Prepare();
     SetRandSeed(1);
     Probe(engine).ResetTables();
-    std::swap(Probe(engine).TableIndex()[0], Probe(engine).TableIndex()[4]);
-    std::swap(Probe(engine).TableIndex()[1], Probe(engine).TableIndex()[7]);
+    std::vector<int32_t> &ranking = Probe(engine).TableIndex();
+    std::swap(ranking[0], ranking[4]);
+    std::swap(ranking[1], ranking[7]);
     engine.SetIsRunning(true);
   }
   int32_t Ranked(int32_t I) const { return engine.TableIndex()[size_t(I)]; }
