@@ -217,10 +217,7 @@ TEST(ZelkorGroups, AStopWhileSeveralAttemptsRunLeavesASerialState) {
     SCOPED_TRACE(stepStart);
     TZelkorCalc engine(OneThread);
     TFakeView view;
-    engine.SetMode(mcmTest);
-    SetFakeView(engine, &view);
-    engine.SetPlaySettings(s);
-    SetSourceSpins(engine, Source);
+    SetUpEngine(engine, mcmTest, view, s, Source);
     Probe(engine).RunAttemptGroups(3, 4);
     bool stopped = false;
     {
@@ -243,14 +240,7 @@ TEST(ZelkorGroups, AStopWhileSeveralAttemptsRunLeavesASerialState) {
     const int64_t perAttempt = YieldsPerAttempt(s, spins);
     TPlainZelkor oracle;
     oracle.Init(s, Source);
-    TYieldScript script;
-    script.ActAt = stepStart * perAttempt + 1;
-    script.Action = [&] { oracle.Running = false; };
-    {
-      TYieldScope scope(script);
-      SetRandSeed(31);
-      EXPECT_FALSE(oracle.Search());
-    }
+    EXPECT_FALSE(OracleSearch(oracle, 31, stepStart * perAttempt + 1));
     EXPECT_EQ(engineSeed, RandSeed());
     EXPECT_EQ(oracle.Attempts, stepStart);
     if (stepStart > 0) {
@@ -282,10 +272,7 @@ TEST(ZelkorGroups, CallsArrivingWhileSeveralAttemptsRunWaitForTheSearch) {
     SCOPED_TRACE(c.Name);
     TZelkorCalc engine(OneThread);
     TFakeView view;
-    engine.SetMode(mcmTest);
-    SetFakeView(engine, &view);
-    engine.SetPlaySettings(settings);
-    SetSourceSpins(engine, Source);
+    SetUpEngine(engine, mcmTest, view, settings, Source);
     Probe(engine).RunAttemptGroups(3, 4);
     bool fired = false;
     int32_t firedAt = -1;

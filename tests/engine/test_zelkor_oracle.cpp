@@ -39,13 +39,9 @@ TRunResult RunEngine(TZelkorCalc &E, uint32_t Seed, int64_t StopAt) {
 }
 
 TRunResult RunOracle(TPlainZelkor &P, uint32_t Seed, int64_t StopAt) {
-  TYieldScript script;
-  script.ActAt = StopAt;
-  script.Action = [&] { P.Running = false; };
-  TYieldScope scope(script);
-  SetRandSeed(Seed);
-  const bool ok = P.Search();
-  return {ok, P.Attempts, RandSeed(), script.Calls};
+  int64_t yields = 0;
+  const bool ok = OracleSearch(P, Seed, StopAt, &yields);
+  return {ok, P.Attempts, RandSeed(), yields};
 }
 
 void ExpectSameRun(const TRunResult &E, const TRunResult &P, const std::string &What) {

@@ -238,14 +238,8 @@ TEST(ZelkorParallel, AStopInsideAStepLeavesAStateOfTheStepByStepSearch) {
     const int64_t perAttempt = YieldsPerAttempt(s, spins);
     TPlainZelkor oracle;
     oracle.Init(s, Source);
-    TYieldScript script;
-    script.ActAt = c.Attempt * perAttempt + 1 + int64_t(c.SpinsAfter) * s.TablesCnt + 1;
-    script.Action = [&] { oracle.Running = false; };
-    {
-      TYieldScope scope(script);
-      SetRandSeed(31);
-      EXPECT_FALSE(oracle.Search());
-    }
+    EXPECT_FALSE(
+        OracleSearch(oracle, 31, c.Attempt * perAttempt + 1 + int64_t(c.SpinsAfter) * s.TablesCnt + 1));
     EXPECT_EQ(engineSeed, RandSeed());
     EXPECT_EQ(oracle.Attempts, c.Attempt);
     EXPECT_TRUE(SameState(engine, oracle));
@@ -613,14 +607,7 @@ TEST(ZelkorParallel, ASecondEngineInsideAStepRunsAfterIt) {
   ASSERT_EQ(first.SpinsCnt(), 10);
   TPlainZelkor oracle;
   oracle.Init(first.PlaySettings(), Source);
-  TYieldScript script;
-  script.ActAt = 1 + 10 * 30000 + 1;
-  script.Action = [&] { oracle.Running = false; };
-  {
-    TYieldScope scope(script);
-    SetRandSeed(3);
-    oracle.Search();
-  }
+  OracleSearch(oracle, 3, 1 + 10 * 30000 + 1);
   EXPECT_EQ(firstSeed, RandSeed());
   EXPECT_TRUE(SameState(first, oracle));
 }

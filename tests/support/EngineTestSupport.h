@@ -183,6 +183,20 @@ class TYieldPlanScope : TYieldOverride {
   explicit TYieldPlanScope(TYieldPlan &Plan) : TYieldOverride(&TYieldPlan::Hook, &Plan) {}
 };
 
+// The oracle's search from generator state Seed, stopped at its yield StopAt
+// (numbered from 1; never when -1): whether it succeeded. Yields, when given,
+// receives the count of its yields.
+inline bool OracleSearch(TPlainZelkor &P, uint32_t Seed, int64_t StopAt, int64_t *Yields = nullptr) {
+  TYieldScript script;
+  script.ActAt = StopAt;
+  script.Action = [&] { P.Running = false; };
+  TYieldScope scope(script);
+  Rovcore::SetRandSeed(Seed);
+  const bool succeeded = P.Search();
+  if (Yields) *Yields = script.Calls;
+  return succeeded;
+}
+
 inline testing::AssertionResult SameState(const TZelkorCalc &E, const TPlainZelkor &P) {
   if (E.History() != P.History) return testing::AssertionFailure() << "history differs";
   if (E.HistRealStartIndx() != P.HistRealStartIndx)
