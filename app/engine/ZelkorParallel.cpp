@@ -7,7 +7,6 @@
 #include "LcgJump.h"
 #include "ProcessRandom.h"
 #include "TablePlay.h"
-#include "UiYield.h"
 #include "ZelkorCalc.h"
 #include "ZelkorCalcParts.h"
 

@@ -62,7 +62,7 @@ struct TZelkorCalcProbe {
     E.FGroups.SetMaxGroupUpdates(0);
     E.FSteps.SetMinParallelUpdates(1);
     E.FSteps.SetTaskSizes(Block,
-                          std::max<int64_t>(int64_t(Spins) * std::max(E.FPlaySettings.TablesCnt, 1), 1));
+                          std::max<int64_t>(int64_t(Spins) * std::max(E.PlaySettings().TablesCnt, 1), 1));
   }
   // Attempts side by side whatever their size, PerStep of them in each step,
   // on Threads workers (one included); the replays of single attempts are split
