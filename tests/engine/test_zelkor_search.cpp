@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <type_traits>
 
 #include "EngineTestSupport.h"
 #include "NumberFormat.h"
@@ -42,6 +43,10 @@ QStringList Calls(const TFakeView &View) {
 }
 
 }  // namespace
+
+// Tests and benchmarks reach the engine's steps through its probe
+// (ZelkorCalcProbe.h), never by deriving from it.
+static_assert(std::is_final_v<TZelkorCalc>);
 
 TEST(ZelkorSearch, CreatingAnEngineClearsTheRunningFlagAndDestroyingLeavesIt) {
   TZelkorCalc first;
@@ -190,6 +195,40 @@ TEST(ZelkorSearch, SortTablesDescEdgeCases) {
     std::vector<int32_t> tables;
     for (const auto &pair : keys) tables.push_back(pair.Table);
     EXPECT_EQ(tables, c.Tables);
+  }
+}
+
+// The ranking asks before every table after the forecast tables, however many
+// forecast tables there are (the engine yields there), and ends where it is
+// told to: the forecast tables then hold the best of the tables looked at.
+TEST(ZelkorSearch, RankAsksBeforeEveryLaterTable) {
+  struct Case {
+    int32_t Forecast;
+    int32_t StopAt;  // the ask that says no (from 1); -1: none
+    int32_t Asked;
+    bool Whole;
+    std::vector<int32_t> Best;  // the forecast tables, best first
+  };
+  const std::vector<int32_t> keys = {3, 9, 1, 7, 5, 8};
+  const Case cases[] = {
+      {0, -1, 6, true, {}},                  // no forecast table: asked all the same
+      {2, -1, 4, true, {1, 5}},              //
+      {2, 3, 3, false, {1, 3}},              // stopped before table 4
+      {2, 1, 1, false, {1, 0}},              // stopped before table 3
+      {6, -1, 0, true, {1, 5, 3, 4, 0, 2}},  // every table a forecast table: sorted, never asked
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Forecast << " " << c.StopAt);
+    std::vector<TTableKey> ranked;
+    for (size_t i = 0; i < keys.size(); ++i) ranked.push_back({keys[i], int32_t(i)});
+    int32_t asked = 0;
+    const bool whole = TableRanking::Rank(ranked.data(), int32_t(ranked.size()), c.Forecast,
+                                          [&] { return ++asked != c.StopAt; });
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_EQ(whole, c.Whole);
+    std::vector<int32_t> best;
+    for (int32_t i = 0; i < c.Forecast; ++i) best.push_back(ranked[size_t(i)].Table);
+    EXPECT_EQ(best, c.Best);
   }
 }
 
