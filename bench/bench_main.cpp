@@ -25,6 +25,7 @@
 #include "ProcessRandom.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
+#include "ZelkorCalcProbe.h"
 
 namespace {
 
@@ -41,17 +42,18 @@ void RecentSpins(TZelkorCalc &Engine) {
   });
 }
 
-// Threads: 1 for the GUI thread alone, 0 for every core.
-class TBenchEngine : public TZelkorCalc {
- public:
-  TBenchEngine(const TPlaySettings &Settings, int32_t Threads) {
-    SetMode(mcmTest);
-    SetPlaySettings(Settings);
-    SetThreadCount(Threads);
-    RecentSpins(*this);
-    Prepare();
-    SetIsRunning(true);
+// An engine whose history and tables are prepared once. Threads: 1 for the
+// GUI thread alone, 0 for every core.
+struct TBenchEngine {
+  TZelkorCalc Engine;
+  TBenchEngine(const TPlaySettings &Settings, int32_t Threads) : Engine(Threads) {
+    Engine.SetMode(mcmTest);
+    Engine.SetPlaySettings(Settings);
+    RecentSpins(Engine);
+    Probe(Engine).Prepare();
+    Engine.SetIsRunning(true);
   }
+  TAttemptShape AttemptShape() { return Probe(Engine).AttemptShape(); }
   // One attempt as the workers of a search run it, from Seed; returns the
   // outcome and the tables it played.
   TAttemptOutcome ScanAttempt(TAttemptScan &Scan, uint32_t Seed, int64_t &Updates) {
@@ -60,14 +62,12 @@ class TBenchEngine : public TZelkorCalc {
     Updates += Scan.Updates();
     return outcome;
   }
-  using TZelkorCalc::AttemptShape;
-  int32_t RunAttempt() {
-    Attempt();
-    SortTables();
-    int32_t sum = 0;
-    for (int32_t i = 0; i < FPlaySettings.ForecastTablesCnt; ++i)
-      sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
-    return sum;
+  // One attempt as the search loop runs it: what its success test adds up.
+  int64_t RunAttempt() {
+    TZelkorCalcProbe probe = Probe(Engine);
+    probe.Attempt();
+    probe.SortTables();
+    return probe.BestTablesUnplayed();
   }
 };
 
@@ -110,7 +110,7 @@ void RunAttempts(benchmark::State &State, const TPlaySettings &Settings, int32_t
   const int64_t updates = int64_t(Settings.TablesCnt) * (Settings.HistSpinsVirtual + Settings.HistSpinsReal);
   State.SetItemsProcessed(State.iterations() * updates);  // table updates
   State.counters["draws"] = double(DrawsPerAttempt(Settings));
-  State.counters["threads"] = double(engine.ThreadCount());
+  State.counters["threads"] = double(engine.Engine.ThreadCount());
 }
 
 // All cores, under the program's throttled yield, measured.
@@ -214,22 +214,15 @@ BENCHMARK(EngineAttempt_Max_AllCores)->Unit(benchmark::kMillisecond)->Iterations
 // every core, and with the attempts on one worker.
 constexpr uint32_t SearchSeed = 1u;
 
-class TSearchEngine : public TZelkorCalc {
- public:
-  explicit TSearchEngine(int32_t Threads) {
-    SetMode(mcmTest);
-    SetPlaySettings(TPlaySettings{});
-    RecentSpins(*this);
-    SetThreadCount(Threads);
-    FGroupsOnOneThread = true;
-  }
-};
-
 void RunSearch(benchmark::State &State, int32_t Threads) {
   Rovcore::InstallThrottledEventLoopYield();
   int32_t attempts = 0;
   for (auto _ : State) {
-    TSearchEngine engine(Threads);
+    TZelkorCalc engine(Threads);
+    engine.SetMode(mcmTest);
+    engine.SetPlaySettings(TPlaySettings{});
+    RecentSpins(engine);
+    engine.SetGroupsOnOneThread(true);
     Rovcore::SetRandSeed(SearchSeed);
     engine.Start();
     attempts = engine.AttemptCount();

@@ -7,16 +7,31 @@
 
 namespace {
 
-constexpr int Cells = 37;
-constexpr uint64_t AllCellsUnplayed = (uint64_t(1) << Cells) - 1;
-// Tables whose cells are found at once: a whole number of every kernel's lanes.
-constexpr int32_t Chunk = 64;
+using ZelkorDraws::CellChunk;
+using ZelkorDraws::Cells;
 // The counts are looked at after every few spins: often enough that a failed
 // attempt stops soon after its best sum has fallen, rarely enough that the
 // look costs little beside the spins.
 constexpr int32_t PassSpins = 4;
 
 }  // namespace
+
+TAttemptShape TAttemptShape::Of(const TTableDraws &Draws, int32_t ForecastTablesCnt, int32_t ForecastCellsCnt,
+                                int32_t Sorting, const std::vector<uint8_t> &History, int32_t Virtual) {
+  TAttemptShape shape;
+  shape.TablesCnt = Draws.TablesCnt();
+  shape.Forecast = std::clamp(ForecastTablesCnt, 0, shape.TablesCnt);
+  shape.CellsCnt = ForecastCellsCnt;
+  shape.Sorting = Sorting;
+  shape.History = History.data();
+  shape.Spins = int32_t(History.size());
+  shape.Virtual = Virtual;
+  shape.Start = Draws.FixedStart();
+  shape.DrawsPerTable = Draws.DrawsPerTable();
+  shape.FirstBase = Draws.FirstBase();
+  shape.Kernel = Draws.Kernel();
+  return shape;
+}
 
 TAttemptOutcome TAttemptScan::Run(const TAttemptShape &Shape, uint32_t Seed, bool (*Abandon)(const void *),
                                   const void *Context) {
@@ -33,7 +48,7 @@ TAttemptOutcome TAttemptScan::Run(const TAttemptShape &Shape, uint32_t Seed, boo
   // Regeneration 0 begins here; regeneration g of table t begins (g * T + t) * d
   // steps later, so each table's base seed moves on by T * d steps per spin.
   FBase.resize(size_t(tables));
-  FUnplayed.assign(size_t(tables), AllCellsUnplayed);
+  FUnplayed.assign(size_t(tables), TablePlay::AllCellsUnplayed);
   FCount.assign(size_t(tables), uint8_t(Cells));
   FDuration.assign(size_t(tables), 0);
   FTable.resize(size_t(tables));
@@ -50,13 +65,13 @@ TAttemptOutcome TAttemptScan::Run(const TAttemptShape &Shape, uint32_t Seed, boo
   const TLcgJump nextRegen = LcgJump(uint32_t(uint64_t(tables) * Shape.DrawsPerTable));
   const bool vector = Shape.Kernel == TDrawKernel::Avx512;
 
-  uint8_t cells[Chunk];
+  uint8_t cells[CellChunk];
   for (int32_t k = 0; k < Shape.Spins; ++k) {
     if (Abandon(Context)) return TAttemptOutcome::Unknown;
     const int n = FSpins[size_t(k)];
     uint32_t *bases = FBase.data();
-    for (int32_t c = 0; c < FActive; c += Chunk) {
-      const int32_t m = std::min(Chunk, FActive - c);
+    for (int32_t c = 0; c < FActive; c += CellChunk) {
+      const int32_t m = std::min(CellChunk, FActive - c);
       TTableDraws::EntriesFromBases(Shape.Kernel, bases + c, m, Shape.Start, n, cells);
       TablePlay::PlayCells(vector, m, cells, FUnplayed.data() + c, FCount.data() + c, FDuration.data() + c);
     }
@@ -64,7 +79,8 @@ TAttemptOutcome TAttemptScan::Run(const TAttemptShape &Shape, uint32_t Seed, boo
     FUpdates += FActive;
     if ((k + 1) % PassSpins == 0 || k + 1 == Shape.Spins) {
       Pass();
-      if (BestSum(forecast) < Shape.CellsCnt) return TAttemptOutcome::Failed;
+      // Counts only fall: once the best sum misses, no later spin mends it.
+      if (!TableRanking::Succeeds(BestSum(forecast), Shape.CellsCnt)) return TAttemptOutcome::Failed;
     }
   }
 
@@ -85,7 +101,7 @@ TAttemptOutcome TAttemptScan::Run(const TAttemptShape &Shape, uint32_t Seed, boo
     TableRanking::Rank(FKeys.data(), tables, forecast);
     for (int32_t i = 0; i < forecast; ++i) sum += FCountOf[size_t(FKeys[size_t(i)].Table)];
   }
-  return sum >= Shape.CellsCnt ? TAttemptOutcome::Succeeded : TAttemptOutcome::Failed;
+  return TableRanking::Succeeds(sum, Shape.CellsCnt) ? TAttemptOutcome::Succeeded : TAttemptOutcome::Failed;
 }
 
 void TAttemptScan::Pass() {

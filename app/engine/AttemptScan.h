@@ -43,6 +43,13 @@ struct TAttemptShape {
   TLcgJump FirstBase;
   TDrawKernel Kernel = TDrawKernel::Scalar;
 
+  // The attempts of a search on Draws' tables, which make a fixed pattern of
+  // draws: the best ForecastTablesCnt (within the tables) must keep
+  // ForecastCellsCnt cells unplayed, ranked by Sorting, after History, whose
+  // first Virtual spins every attempt draws anew. History must outlive the shape.
+  static TAttemptShape Of(const TTableDraws &Draws, int32_t ForecastTablesCnt, int32_t ForecastCellsCnt,
+                          int32_t Sorting, const std::vector<uint8_t> &History, int32_t Virtual);
+
   // Generator steps of one attempt.
   uint64_t AttemptSteps() const {
     return uint64_t(Virtual) + (uint64_t(Spins) + 1) * uint64_t(TablesCnt) * DrawsPerTable;
@@ -77,7 +84,7 @@ class TAttemptScan {
   std::vector<int32_t> FDuration;
   std::vector<int32_t> FTable;
   int32_t FActive = 0;
-  int32_t FHist[38] = {};
+  int32_t FHist[ZelkorDraws::Cells + 1] = {};  // tables by count
   std::vector<TTableKey> FKeys;
   std::vector<uint8_t> FCountOf;
   int64_t FUpdates = 0;

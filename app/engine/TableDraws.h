@@ -20,7 +20,12 @@
 
 namespace ZelkorDraws {
 
+// The cells of a table, one per roulette number.
 inline constexpr int Cells = 37;
+
+// Tables whose cells are found at once: a whole number of every kernel's
+// lanes, small enough for the stack.
+inline constexpr int32_t CellChunk = 64;
 
 // Seed of shuffle step i, from a table's base seed: a jump of i + 1 steps.
 inline constexpr std::array<TLcgJump, Cells> StepJumps = [] {

@@ -9,7 +9,12 @@
 
 #include <cstdint>
 
+#include "TableDraws.h"
+
 namespace TablePlay {
+
+// A table after a reset: every cell unplayed.
+inline constexpr uint64_t AllCellsUnplayed = (uint64_t(1) << ZelkorDraws::Cells) - 1;
 
 // Table whose cell is Cell: played, with the count and duration.
 inline void PlayCell(uint64_t &Unplayed, uint8_t &Count, int32_t &Duration, uint8_t Cell) {

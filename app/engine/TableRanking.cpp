@@ -42,14 +42,3 @@ void TableRanking::SortDesc(TTableKey *Keys, int32_t Lo, int32_t Hi) {
     }
   }
 }
-
-void TableRanking::Rank(TTableKey *Keys, int32_t Tables, int32_t Forecast) {
-  SortDesc(Keys, 0, Forecast - 1);
-  if (Forecast <= 0) return;
-  for (int32_t j = Forecast; j < Tables; ++j) {
-    if (Keys[Forecast - 1].Key < Keys[j].Key) {
-      std::swap(Keys[Forecast - 1], Keys[j]);
-      SortDesc(Keys, 0, Forecast - 1);
-    }
-  }
-}

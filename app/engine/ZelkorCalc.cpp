@@ -1,7 +1,5 @@
 #include "ZelkorCalc.h"
 
-#include <immintrin.h>
-
 #include <QDateTime>
 #include <algorithm>
 #include <atomic>
@@ -10,7 +8,6 @@
 
 #include "EnginePool.h"
 #include "HistorySpins.h"
-#include "LcgJump.h"
 #include "ProcessRandom.h"
 #include "TablePlay.h"
 #include "UiYield.h"
@@ -18,6 +15,11 @@
 #include "ZelkorView.h"
 
 std::atomic<bool> ZelkorCalcParts::g_Running{false};
+
+using ZelkorCalcParts::g_Running;
+using ZelkorCalcParts::Running;
+using ZelkorCalcParts::TFlagScope;
+using ZelkorDraws::CellChunk;
 
 namespace {
 
@@ -42,17 +44,17 @@ int64_t untZelkorCalc::RoundHalfEven(double Value) {
   return std::fmod(floor, 2.0) == 0.0 ? int64_t(floor) : int64_t(floor) + 1;
 }
 
-TZelkorCalc::TZelkorCalc() : FClock(&untZelkorCalc::Now), FHistorySource(&LoadHistorySpins) {
+TZelkorCalc::TZelkorCalc(int32_t Threads) : FClock(&untZelkorCalc::Now), FHistorySource(&LoadHistorySpins) {
   SetIsRunning(false);
   FIsSearching = false;
   FIsReloading = false;
-  SetThreadCount(0);
+  SetThreadCount(Threads);
 }
 
 TZelkorCalc::~TZelkorCalc() {
   // Only a release against the rules (from inside a yield, not through Release)
   // finds a step running; its workers write into this engine's arrays.
-  if (FStepActive) TEnginePool::Instance().Wait();
+  if (FSteps.Active()) TEnginePool::Instance().Wait();
 }
 
 void TZelkorCalc::Release(std::unique_ptr<TZelkorCalc> Engine) {
@@ -112,7 +114,7 @@ void TZelkorCalc::ResetTables() {
     FTableIndex[i] = int32_t(i);
     FUnplayedDuration[i] = 0;
     FUnplayedCount[i] = Cells;
-    FUnplayedCells[i] = AllCellsUnplayed;
+    FUnplayedCells[i] = TablePlay::AllCellsUnplayed;
   }
   for (int32_t j = 0; j < FHistRealStartIndx; ++j) FHistory[size_t(j)] = RandomSpin();
   GenerateVirtualTables();
@@ -132,7 +134,7 @@ void TZelkorCalc::ApplySpin(uint8_t N) {
   // yield draws new assignments or reorders the tables (the operations that
   // would are queued until the current one has ended), so a block's cells stay
   // valid through its yields.
-  constexpr size_t Block = 64;  // a multiple of every kernel's lane count
+  constexpr size_t Block = size_t(CellChunk);
   uint8_t cells[Block];
   const size_t tables = FTableIndex.size();
   for (size_t i = 0; i < tables; i += Block) {
@@ -186,14 +188,6 @@ TTableMask TZelkorCalc::TableForecast(int32_t T) const {
 
 // --- Ranking ----------------------------------------------------------------
 
-void TZelkorCalc::SwapTableKeys(int32_t A, int32_t B) {
-  std::swap(FTableKeys[size_t(A)], FTableKeys[size_t(B)]);
-}
-
-void TZelkorCalc::SortTablesDesc(int32_t Lo, int32_t Hi) {
-  TableRanking::SortDesc(FTableKeys.data(), Lo, Hi);
-}
-
 void TZelkorCalc::SortTables() {
   const int32_t tables = int32_t(FTableIndex.size());
   const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, tables);
@@ -204,21 +198,25 @@ void TZelkorCalc::SortTables() {
         TableRanking::KeyOf(FPlaySettings.Sorting, FUnplayedCount[size_t(i)], FUnplayedDuration[size_t(i)]),
         i};
   }
-  SortTablesDesc(0, forecast - 1);
-  // Only the best tables are kept sorted: a later table enters them only with a
-  // strictly greater key than the last of them.
-  for (int32_t j = forecast; j < tables; ++j) {
-    if (!FQuiet) {
-      Rovcore::ProcessMessages();
-      if (!Running()) break;
-    }
-    if (forecast > 0 && FTableKeys[size_t(forecast - 1)].Key < FTableKeys[size_t(j)].Key) {
-      SwapTableKeys(forecast - 1, j);
-      SortTablesDesc(0, forecast - 1);
-    }
-  }
+  // A yield before every table after the forecast tables.
+  TableRanking::Rank(keys, tables, forecast, [this] {
+    if (FQuiet) return true;
+    Rovcore::ProcessMessages();
+    return Running();
+  });
   if (!FQuiet && !Running()) return;
-  for (int32_t k = 0; k < tables; ++k) FTableIndex[size_t(k)] = FTableKeys[size_t(k)].Table;
+  for (int32_t k = 0; k < tables; ++k) FTableIndex[size_t(k)] = keys[k].Table;
+}
+
+int64_t TZelkorCalc::BestTablesUnplayed() const {
+  const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, int32_t(FTableIndex.size()));
+  int64_t sum = 0;
+  for (int32_t i = 0; i < forecast; ++i) sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
+  return sum;
+}
+
+bool TZelkorCalc::Succeeded() const {
+  return TableRanking::Succeeds(BestTablesUnplayed(), FPlaySettings.ForecastCellsCnt);
 }
 
 // --- Search -----------------------------------------------------------------
@@ -255,38 +253,26 @@ void TZelkorCalc::Prepare() {
   }
 }
 
-void TZelkorCalc::Start() {
-  if (FCalls.InCall()) {
-    FPending.push_back({TPendingKind::Start, 0});
-    return;
-  }
-  // The engine may be released inside the call and freed when it returns.
-  const Rovcore::TDeferredRelease::TCall call(FCalls);
-  DoStart();
-  RunPending();
-}
+void TZelkorCalc::Start() { Enter({TPendingKind::Start, 0}); }
 
 void TZelkorCalc::Reload() {
   if (FIsSearching) return;
-  if (FCalls.InCall()) {
-    FPending.push_back({TPendingKind::Reload, 0});
-    return;
-  }
-  // The engine may be released inside the call and freed when it returns.
-  const Rovcore::TDeferredRelease::TCall call(FCalls);
-  DoReload();
-  RunPending();
+  Enter({TPendingKind::Reload, 0});
 }
 
 void TZelkorCalc::AddManualSpin(uint8_t N) {
   if (N >= Cells) return;
+  Enter({TPendingKind::Spin, N});
+}
+
+void TZelkorCalc::Enter(const TPendingCall &Call) {
   if (FCalls.InCall()) {
-    FPending.push_back({TPendingKind::Spin, N});
+    FPending.push_back(Call);
     return;
   }
   // The engine may be released inside the call and freed when it returns.
   const Rovcore::TDeferredRelease::TCall call(FCalls);
-  DoAddManualSpin(N);
+  Do(Call);
   RunPending();
 }
 
@@ -294,23 +280,27 @@ void TZelkorCalc::RunPending() {
   while (!FPending.empty()) {
     const TPendingCall call = FPending.front();
     FPending.pop_front();
-    switch (call.Kind) {
-      case TPendingKind::Spin:
-        DoAddManualSpin(call.Spin);
-        break;
-      case TPendingKind::Reload:
-        DoReload();
-        break;
-      case TPendingKind::Start:
-        DoStart();
-        break;
-      case TPendingKind::Hide:
-        DoHideTable(call.Row);
-        break;
-      case TPendingKind::Show:
-        DoShowTables();
-        break;
-    }
+    Do(call);
+  }
+}
+
+void TZelkorCalc::Do(const TPendingCall &Call) {
+  switch (Call.Kind) {
+    case TPendingKind::Spin:
+      DoAddManualSpin(Call.Spin);
+      break;
+    case TPendingKind::Reload:
+      DoReload();
+      break;
+    case TPendingKind::Start:
+      DoStart();
+      break;
+    case TPendingKind::Hide:
+      DoHideTable(Call.Row);
+      break;
+    case TPendingKind::Show:
+      DoShowTables();
+      break;
   }
 }
 
@@ -328,7 +318,8 @@ void TZelkorCalc::DoStart() {
   // searches at such sizes succeed at once and starting and joining the
   // workers would cost more than the attempt.
   const bool groups = UseAttemptGroups();
-  const int32_t firstGrouped = int64_t(TablesCnt()) * int64_t(FHistory.size()) < FMinParallelUpdates ? 1 : 0;
+  const int32_t firstGrouped =
+      int64_t(TablesCnt()) * int64_t(FHistory.size()) < FSteps.MinParallelUpdates() ? 1 : 0;
   while (Running()) {
     Rovcore::ProcessMessages();
     if (!Running()) break;
@@ -341,10 +332,7 @@ void TZelkorCalc::DoStart() {
     if (!Running()) break;
     SortTables();
     if (!Running()) break;
-    const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, int32_t(FTableIndex.size()));
-    int64_t sum = 0;
-    for (int32_t i = 0; i < forecast; ++i) sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
-    if (sum >= FPlaySettings.ForecastCellsCnt) {
+    if (Succeeded()) {
       succeeded = true;
       break;
     }

@@ -21,8 +21,9 @@
 // seen at the yield before attempt k leaves the state of the serial search
 // stopped there: attempt k - 1 is replayed and ranked again, without yields.
 // A search whose attempts are smaller than one parallel step is worth
-// (FMinParallelUpdates) makes its first attempt on the GUI thread, as with one
-// thread: at such sizes most searches succeed at once.
+// (TEngineSteps::MinParallelUpdates) makes its first attempt on the GUI
+// thread, as with one thread: at such sizes most searches succeed at once.
+// TAttemptGroups (AttemptGroups.h) decides when and runs each step of them.
 //
 // One attempt's tables split. Within one attempt the tables do not depend on
 // one another: the draws of table t in regeneration g begin a known number of
@@ -39,10 +40,11 @@
 // the serial search does: once per attempt, once per table for every spin, once
 // per table after the forecast tables in the ranking. With more threads, the
 // attempts side by side, the replay of an attempt and a spin on many tables
-// (from FMinParallelUpdates table updates on; smaller ones stay as with one
-// thread) run as parallel steps; during a step the GUI thread yields once as
-// soon as the workers have started and then about every PumpInterval until
-// they have finished, and reads the running flag once the step has joined. A
+// (from TEngineSteps::MinParallelUpdates table updates on; smaller ones stay as
+// with one thread) run as parallel steps (TEngineSteps, EngineSteps.h); during
+// a step the GUI thread yields once as soon as the workers have started and
+// then about every PumpInterval until they have finished, and reads the
+// running flag once the step has joined. A
 // stop that arrives during a step therefore takes effect when the step has
 // joined: in a replay every table has had the same spins (the state that the
 // serial search reaches when the stop comes at the first table of the next
@@ -71,7 +73,6 @@
 
 #include <QString>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -79,9 +80,11 @@
 #include <optional>
 #include <vector>
 
+#include "AttemptGroups.h"
 #include "AttemptScan.h"
 #include "CustomBetSystem.h"
 #include "DeferredRelease.h"
+#include "EngineSteps.h"
 #include "SettingsRecords.h"
 #include "TableDraws.h"
 #include "TableRanking.h"
@@ -110,16 +113,17 @@ int64_t RoundHalfEven(double Value);
 
 }  // namespace untZelkorCalc
 
-class TZelkorCalc {
+class TZelkorCalc final {
  public:
-  static constexpr int Cells = 37;
+  static constexpr int Cells = ZelkorDraws::Cells;
 
-  // Empty; clears the unit's running flag (and so stops any other engine's search).
-  TZelkorCalc();
+  // Empty; clears the unit's running flag (and so stops any other engine's
+  // search). Threads as for SetThreadCount.
+  explicit TZelkorCalc(int32_t Threads = 0);
   // Leaves the running flag alone. Must not run while a call of this engine is
   // active; an owner that may release the engine from inside one of its yields
   // uses Release.
-  virtual ~TZelkorCalc();
+  ~TZelkorCalc();
   // Frees Engine at once when none of its calls is on the stack; otherwise (the
   // release comes from inside one of its yields) stops it, detaches it from its
   // view, drops its queued calls and frees it as soon as its current call has
@@ -174,7 +178,7 @@ class TZelkorCalc {
   // With one thread, run the attempts of a search side by side all the same, on
   // one worker, instead of the serial search on the GUI thread (the default):
   // to compare the search on one core and on all on equal terms.
-  void SetGroupsOnOneThread(bool Value) { FGroupsOnOneThread = Value; }
+  void SetGroupsOnOneThread(bool Value) { FGroups.SetOnOneThread(Value); }
 
   // Time source of the progress reports; the system clock by default.
   void SetClock(TZelkorClock Clock);
@@ -203,16 +207,28 @@ class TZelkorCalc {
   bool IsReloading() const { return FIsReloading; }
   const std::vector<bool> &HiddenTables() const { return FHiddenTables; }
 
- protected:
-  // The steps of a search. Owners call only the public operations above.
+ private:
+  // The tests and the benchmarks reach the steps of a search and the state
+  // between them through this one seam (tests/support/ZelkorCalcProbe.h): the
+  // public operations run whole searches only, and the checks of the yields,
+  // the ranking and the parallel steps need the pieces. Nothing else in the
+  // program uses it.
+  friend struct TZelkorCalcProbe;
+
+  // The steps of a search.
   void GenerateVirtualTables();
   void ResetTables();
   uint8_t RandomSpin();
   void ApplySpin(uint8_t N);
   void ReplayHistory();
+  // Ranks the tables (TableRanking::Rank), with a yield before every table
+  // after the forecast tables.
   void SortTables();
-  void SortTablesDesc(int32_t Lo, int32_t Hi);
-  void SwapTableKeys(int32_t A, int32_t B);
+  // The unplayed counts of the forecast tables, the first ForecastTablesCnt in
+  // the ranking, added up.
+  int64_t BestTablesUnplayed() const;
+  // The success test of an attempt, on the ranked tables.
+  bool Succeeded() const;
   void Prepare();
   void LoadHistory();
   void MergeManualSpins();
@@ -237,8 +253,6 @@ class TZelkorCalc {
   void DoAddManualSpin(uint8_t N);
   void DoHideTable(int32_t Row);
   void DoShowTables();
-  // Carries out the queued calls, oldest first, including those queued meanwhile.
-  void RunPending();
   // Writes both running flags and nothing else.
   void SetRunningFlags(bool Value);
   // Rows of the forecast that play mode shows: ForecastTablesCnt, within the tables.
@@ -256,39 +270,23 @@ class TZelkorCalc {
   // Makes FVirtTables hold every table's current assignment.
   void StoreVirtTables() const;
 
-  // --- Parallel steps (see the top of this file).
-  // How often the GUI thread yields while a step runs: the program's yield pumps
-  // the event loop at most every 10 ms, and a slice of 1 ms keeps it close to that.
-  static constexpr std::chrono::microseconds PumpInterval{1000};
+  // --- Parallel steps (see the top of this file; EngineSteps.h).
   // Whether an operation of Updates table updates runs on the workers.
-  bool UseWorkers(int64_t Updates) const;
-  // Tables per task: a few tasks per thread so that a slow thread holds up the
-  // step for one small task at most; whole cache lines of every per-table array.
-  int32_t BlockTables() const;
-  // Runs Task(0) to Task(Count - 1) on the workers while the GUI thread yields
-  // (once at once, then every PumpInterval); Between, when given, runs on the
-  // GUI thread meanwhile and yields itself. Returns once the step has joined.
+  bool UseWorkers(int64_t Updates) const { return FSteps.UseWorkers(FThreadCount, Updates); }
+  // Tables per task of a step over every table.
+  int32_t BlockTables() const { return FSteps.BlockTables(FThreadCount, TablesCnt()); }
+  // One step on this engine's threads, quiet inside ReplayQuietly.
   void RunStep(int32_t Count, const std::function<void(int32_t)> &Task,
                const std::function<void()> &Between = {});
-  // Yields when a PumpInterval has passed since the last yield of the step.
-  void PumpIfDue();
   void ParallelReplay();
   void ParallelSpin(uint8_t N);
-  // The cheap pass over regenerations From to To (the tables' start draws only):
-  // the generator state before every block's first table, regeneration by
-  // regeneration, into Out; Seed is the state before regeneration From and
-  // becomes the state after regeneration To.
-  void PassBlockSeeds(uint32_t &Seed, int32_t From, int32_t To, std::vector<uint32_t> &Out);
 
-  // --- Attempts side by side (see the top of this file).
-  // Whether this search runs its attempts side by side: a fixed draw count,
-  // workers to run them, and attempts of at most FMaxGroupUpdates table updates.
+  // --- Attempts side by side (see the top of this file; AttemptGroups.h).
+  // Whether this search runs its attempts side by side.
   bool UseAttemptGroups() const;
   // The search loop with attempts side by side, from the attempt whose yield
   // and progress check have just been made; true when it has succeeded.
   bool SearchInGroups(double &LastReport);
-  // Attempts per step: a few per worker.
-  int32_t GroupAttempts() const;
   // What the attempts of this search depend on (fixed draw pattern only).
   TAttemptShape AttemptShape() const;
   // The state of the serial search stopped at the yield before the next
@@ -326,7 +324,6 @@ class TZelkorCalc {
   bool FIsReloading = false;
 
   // Working state of the search.
-  using TTableKey = ::TTableKey;
   std::vector<TTableKey> FTableKeys;
   TTableDraws FDraws;
   bool FDrawsCurrent = false;
@@ -345,39 +342,22 @@ class TZelkorCalc {
     int32_t Row = 0;  // Hide: the forecast row chosen
   };
   std::deque<TPendingCall> FPending;
+  // A public operation: carried out now, then the calls queued meanwhile;
+  // queued itself when a call of this engine is on the stack.
+  void Enter(const TPendingCall &Call);
+  // A popup command: carried out now, or after the parallel step that runs.
+  void PopupCommand(const TPendingCall &Call);
+  // Carries out the queued calls, oldest first, including those queued meanwhile.
+  void RunPending();
+  void Do(const TPendingCall &Call);
   // Start, Reload or AddManualSpin on the stack; a release during one frees the
   // engine when it returns.
   Rovcore::TDeferredRelease FCalls;
 
-  // Threads and the sizes of parallel work.
   int32_t FThreadCount = 1;
-  // Below this many table updates an operation stays on the GUI thread: waking
-  // and joining the workers costs some tens of microseconds, the time of a few
-  // thousand table updates.
-  int64_t FMinParallelUpdates = 16384;
-  // Table updates per step of a replay: one attempt at the defaults, under a
-  // millisecond on eight idle cores and a few on a busy machine, so that a stop
-  // takes effect well within the 10 ms between two event-loop passes.
-  int64_t FStepUpdates = int64_t(1) << 20;
-  int32_t FBlockTables = 0;  // tables per task; 0 chooses by the thread count
-  bool FStepActive = false;  // a parallel step runs
-  std::chrono::steady_clock::time_point FLastPump;
-  uint32_t FStepSeed = 0;                // the generator's state when the step began
-  int32_t FForeignDraws = 0;             // steps at whose join the generator had moved
-  std::vector<uint32_t> FBlockSeeds[2];  // the cheap pass's output, per step
+  TEngineSteps FSteps;
+  TAttemptGroups FGroups;
   // Inside ReplayQuietly: steps do not yield, the replay and the ranking do not
   // look at the running flag.
   bool FQuiet = false;
-
-  // Attempts side by side. Up to this many table updates per attempt: above it
-  // one attempt has tables enough to keep every core busy by itself, and an
-  // attempt on one thread would keep a search whose first attempts succeed
-  // waiting several times longer than the split replay.
-  int64_t FMaxGroupUpdates = int64_t(1) << 22;
-  // Attempts side by side on one worker too (one thread otherwise means the
-  // serial search on the GUI thread): to compare the two on equal terms.
-  bool FGroupsOnOneThread = false;
-  int32_t FGroupAttempts = 0;  // attempts per step; 0 chooses by the thread count
-  std::vector<TAttemptOutcome> FOutcomes;
-  int64_t FGroupedAttempts = 0;  // attempts decided side by side, for the checks
 };

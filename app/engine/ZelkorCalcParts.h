@@ -1,7 +1,7 @@
 #pragma once
 
-// What the files of the forecast engine share (ZelkorCalc.cpp, ZelkorReports.cpp,
-// ZelkorParallel.cpp, ZelkorSearch.cpp); not for use outside the engine.
+// What the files of the forecast engine share (ZelkorCalc.cpp, ZelkorParallel.cpp,
+// ZelkorSearch.cpp, AttemptGroups.cpp); not for use outside the engine.
 
 #include <atomic>
 #include <cstdint>
@@ -17,8 +17,6 @@ extern std::atomic<bool> g_Running;
 
 inline bool Running() { return g_Running.load(std::memory_order_relaxed); }
 
-constexpr uint64_t AllCellsUnplayed = (uint64_t(1) << TZelkorCalc::Cells) - 1;
-
 // Sets a flag for a scope and clears it however the scope is left.
 struct TFlagScope {
   bool &Flag;
@@ -28,15 +26,9 @@ struct TFlagScope {
   TFlagScope &operator=(const TFlagScope &) = delete;
 };
 
-// Tables whose cells are found at once: a whole number of every kernel's lanes,
-// small enough for the stack.
-constexpr int32_t CellChunk = 64;
-
 }  // namespace ZelkorCalcParts
 
 // Inline here, where both the serial and the parallel steps see it.
 inline void TZelkorCalc::PlayCell(size_t T, uint8_t Cell) {
   TablePlay::PlayCell(FUnplayedCells[T], FUnplayedCount[T], FUnplayedDuration[T], Cell);
 }
-
-using namespace ZelkorCalcParts;

@@ -1,22 +1,17 @@
 // The forecast engine: the steps that replay and play spins on the worker pool.
 
-#include <QDateTime>
 #include <algorithm>
-#include <atomic>
-#include <cmath>
 #include <functional>
-#include <optional>
-#include <thread>
 #include <vector>
 
-#include "EnginePool.h"
 #include "LcgJump.h"
 #include "ProcessRandom.h"
 #include "TablePlay.h"
-#include "UiYield.h"
 #include "ZelkorCalc.h"
 #include "ZelkorCalcParts.h"
-#include "ZelkorView.h"
+
+using ZelkorCalcParts::Running;
+using ZelkorDraws::CellChunk;
 
 // --- Parallel steps ---------------------------------------------------------
 
@@ -25,78 +20,9 @@ void TZelkorCalc::PlayCells(int32_t From, int32_t Count, const uint8_t *Cells) {
                        FUnplayedCount.data() + From, FUnplayedDuration.data() + From);
 }
 
-bool TZelkorCalc::UseWorkers(int64_t Updates) const {
-  return FThreadCount > 1 && Updates > 0 && Updates >= FMinParallelUpdates;
-}
-
-int32_t TZelkorCalc::BlockTables() const {
-  if (FBlockTables > 0) return FBlockTables;
-  // Sixteen tasks per thread leave a slow thread (the machine is shared) at most
-  // a sixteenth of its share to finish late; 64 tables fill whole cache lines
-  // of the byte arrays, so no two tasks write into one line but at the borders.
-  constexpr int32_t TasksPerThread = 16;
-  constexpr int32_t LineTables = 64;
-  const int64_t tasks = int64_t(FThreadCount) * TasksPerThread;
-  const int64_t per = (int64_t(TablesCnt()) + tasks - 1) / tasks;
-  return int32_t(std::max<int64_t>(LineTables, (per + LineTables - 1) / LineTables * LineTables));
-}
-
-void TZelkorCalc::PumpIfDue() {
-  if (!FStepActive || FQuiet) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - FLastPump < PumpInterval) return;
-  FLastPump = now;
-  Rovcore::ProcessMessages();
-}
-
 void TZelkorCalc::RunStep(int32_t Count, const std::function<void(int32_t)> &Task,
                           const std::function<void()> &Between) {
-  TEnginePool &pool = TEnginePool::Instance();
-  // However the GUI thread leaves (a handler that throws), the workers are done
-  // with the arrays before anything else happens to them.
-  struct TJoin {
-    TZelkorCalc &Engine;
-    TEnginePool &Pool;
-    ~TJoin() {
-      if (!Pool.Finished()) Pool.Wait();
-      Engine.FStepActive = false;
-    }
-  };
-  FStepSeed = Rovcore::RandSeed();
-  pool.Launch(FThreadCount, Count, &Task);
-  FStepActive = true;
-  if (FQuiet) {
-    TJoin join{*this, pool};
-    if (Between) Between();
-    return;
-  }
-  {
-    TJoin join{*this, pool};
-    FLastPump = std::chrono::steady_clock::now();
-    Rovcore::ProcessMessages();
-    if (Between) Between();
-    while (!pool.WaitFor(PumpInterval)) {
-      FLastPump = std::chrono::steady_clock::now();
-      Rovcore::ProcessMessages();
-    }
-  }
-  // The invariant at the top of ZelkorCalc.h: the step drew ahead from FStepSeed.
-  if (Rovcore::RandSeed() != FStepSeed) ++FForeignDraws;
-}
-
-void TZelkorCalc::PassBlockSeeds(uint32_t &Seed, int32_t From, int32_t To, std::vector<uint32_t> &Out) {
-  const int32_t tables = TablesCnt();
-  const int32_t block = BlockTables();
-  const int32_t blocks = (tables + block - 1) / block;
-  Out.resize(size_t(std::max(To - From + 1, 0)) * size_t(blocks));
-  size_t k = 0;
-  for (int32_t g = From; g <= To; ++g) {
-    for (int32_t b = 0; b < blocks; ++b) {
-      Out[k++] = Seed;
-      Seed = FDraws.SkipTables(Seed, std::min(block, tables - b * block));
-    }
-    PumpIfDue();
-  }
+  FSteps.Run(FThreadCount, FQuiet, Count, Task, Between);
 }
 
 void TZelkorCalc::ParallelReplay() {
@@ -113,7 +39,7 @@ void TZelkorCalc::ParallelReplay() {
   const TLcgJump nextRegen = LcgJump(uint32_t(perRegen));
   const int32_t block = BlockTables();
   const int32_t blocks = (tables + block - 1) / block;
-  int64_t perStep = std::clamp<int64_t>(FStepUpdates / std::max(tables, 1), 1, spins);
+  int64_t perStep = std::clamp<int64_t>(FSteps.StepUpdates() / std::max(tables, 1), 1, spins);
   // With a varying draw count the GUI thread makes the pass for the next step
   // while the workers run the current one: a few steps let the two overlap.
   constexpr int32_t PassSteps = 4;
@@ -126,14 +52,14 @@ void TZelkorCalc::ParallelReplay() {
   uint32_t passEnd[2] = {0, 0};  // the state after each buffer's last regeneration
   int32_t buffer = 0;
   if (!fixed) {
-    PassBlockSeeds(passSeed, 0, stepEnd(0), FBlockSeeds[0]);
+    FSteps.PassBlockSeeds(FDraws, block, passSeed, 0, stepEnd(0), 0);
     passEnd[0] = passSeed;
   }
   for (int32_t k0 = 0;;) {
     const int32_t k1 = stepEnd(k0);
     const bool first = k0 == 0;
     const int32_t g0 = first ? 0 : k0 + 1;
-    const uint32_t *blockSeeds = FBlockSeeds[buffer].data();
+    const uint32_t *blockSeeds = FSteps.BlockSeeds(buffer).data();
     const std::function<void(int32_t)> task = [&, k0, k1, first, g0, blockSeeds](int32_t b) {
       const int32_t from = b * block;
       const int32_t to = std::min(tables, from + block);
@@ -149,7 +75,7 @@ void TZelkorCalc::ParallelReplay() {
           FTableIndex[size_t(t)] = t;
           FUnplayedDuration[size_t(t)] = 0;
           FUnplayedCount[size_t(t)] = Cells;
-          FUnplayedCells[size_t(t)] = AllCellsUnplayed;
+          FUnplayedCells[size_t(t)] = TablePlay::AllCellsUnplayed;
         }
         regenerate(0);
       }
@@ -167,7 +93,7 @@ void TZelkorCalc::ParallelReplay() {
     std::function<void()> between;
     if (!fixed && k1 < spins) {
       between = [&, k1] {
-        PassBlockSeeds(passSeed, k1 + 1, stepEnd(k1), FBlockSeeds[buffer ^ 1]);
+        FSteps.PassBlockSeeds(FDraws, block, passSeed, k1 + 1, stepEnd(k1), buffer ^ 1);
         passEnd[buffer ^ 1] = passSeed;
       };
     }
@@ -205,7 +131,7 @@ void TZelkorCalc::ParallelSpin(uint8_t N) {
     }
   };
   std::function<void()> pass;
-  if (!fixed) pass = [&] { PassBlockSeeds(end, 0, 0, FBlockSeeds[0]); };
+  if (!fixed) pass = [&] { FSteps.PassBlockSeeds(FDraws, block, end, 0, 0, 0); };
   RunStep(blocks, play, pass);
   ++FSpinsCnt;
 
@@ -215,7 +141,7 @@ void TZelkorCalc::ParallelSpin(uint8_t N) {
     const int32_t from = b * block;
     const int32_t to = std::min(tables, from + block);
     const uint32_t start =
-        fixed ? LcgJump(uint32_t(uint64_t(from) * perTable)).Apply(seed) : FBlockSeeds[0][size_t(b)];
+        fixed ? LcgJump(uint32_t(uint64_t(from) * perTable)).Apply(seed) : FSteps.BlockSeeds(0)[size_t(b)];
     FDraws.GenerateRange(start, from, to);
   };
   RunStep(blocks, regenerate);

@@ -1,21 +1,8 @@
 // The forecast engine: the forecast, the history and the hidden rows reported to its view.
 
-#include <QDateTime>
 #include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <functional>
-#include <optional>
-#include <thread>
-#include <vector>
 
-#include "EnginePool.h"
-#include "LcgJump.h"
-#include "ProcessRandom.h"
-#include "TablePlay.h"
-#include "UiYield.h"
 #include "ZelkorCalc.h"
-#include "ZelkorCalcParts.h"
 #include "ZelkorView.h"
 
 // --- Output -----------------------------------------------------------------
@@ -72,14 +59,19 @@ void TZelkorCalc::ReportHistory() {
   if (FVizualizator) FVizualizator->ShowHistory(FHistory);
 }
 
+void TZelkorCalc::PopupCommand(const TPendingCall &Call) {
+  // Inside a step's yields the tables belong to the workers: the command waits
+  // until the step is done.
+  if (FSteps.Active())
+    FPending.push_back(Call);
+  else
+    Do(Call);
+}
+
 void TZelkorCalc::HideTableClick(int32_t Row) {
   if (!FVizualizator || FIsSearching) return;
   // The row chosen now, drawn now or once the step's workers are done.
-  if (FStepActive) {
-    FPending.push_back({TPendingKind::Hide, 0, Row});
-    return;
-  }
-  DoHideTable(Row);
+  PopupCommand({TPendingKind::Hide, 0, Row});
 }
 
 void TZelkorCalc::DoHideTable(int32_t Row) {
@@ -93,11 +85,7 @@ void TZelkorCalc::DoHideTable(int32_t Row) {
 
 void TZelkorCalc::ShowTablesClick() {
   if (FIsSearching) return;
-  if (FStepActive) {
-    FPending.push_back({TPendingKind::Show, 0});
-    return;
-  }
-  DoShowTables();
+  PopupCommand({TPendingKind::Show, 0});
 }
 
 void TZelkorCalc::DoShowTables() {

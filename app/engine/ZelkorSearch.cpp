@@ -1,106 +1,35 @@
 // The forecast engine: the attempts of the search tried side by side on the workers.
 
-#include <QDateTime>
 #include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <functional>
 #include <optional>
-#include <thread>
-#include <vector>
 
-#include "EnginePool.h"
+#include "AttemptScan.h"
 #include "LcgJump.h"
 #include "ProcessRandom.h"
-#include "TablePlay.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
 #include "ZelkorCalcParts.h"
-#include "ZelkorView.h"
+
+using ZelkorCalcParts::Running;
+using ZelkorCalcParts::TFlagScope;
+using ZelkorDraws::CellChunk;
 
 // --- Attempts side by side --------------------------------------------------
 
 bool TZelkorCalc::UseAttemptGroups() const {
-  if (FThreadCount <= 1 && !FGroupsOnOneThread) return false;
-  if (!FDraws.FixedPattern() || FDraws.TablesCnt() != TablesCnt()) return false;
-  return int64_t(TablesCnt()) * int64_t(FHistory.size()) <= FMaxGroupUpdates;
-}
-
-int32_t TZelkorCalc::GroupAttempts() const {
-  if (FGroupAttempts > 0) return FGroupAttempts;
-  // The workers claim the attempts one by one, so a step waits at its end only
-  // for the attempts still running; thirty-two per worker make that wait, and
-  // the event-loop passes that the step's end may have to wait for, small beside
-  // the step, while a stop or a success still ends it within one attempt.
-  constexpr int32_t PerWorker = 32;
-  return FThreadCount * PerWorker;
+  return FGroups.Use(FThreadCount, FDraws.FixedPattern() && FDraws.TablesCnt() == TablesCnt(),
+                     int64_t(TablesCnt()) * int64_t(FHistory.size()));
 }
 
 TAttemptShape TZelkorCalc::AttemptShape() const {
-  TAttemptShape shape;
-  shape.TablesCnt = TablesCnt();
-  shape.Forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, TablesCnt());
-  shape.CellsCnt = FPlaySettings.ForecastCellsCnt;
-  shape.Sorting = FPlaySettings.Sorting;
-  shape.History = FHistory.data();
-  shape.Spins = int32_t(FHistory.size());
-  shape.Virtual = FHistRealStartIndx;
-  shape.Start = FDraws.FixedStart();
-  shape.DrawsPerTable = FDraws.DrawsPerTable();
-  shape.FirstBase = FDraws.FirstBase();
-  shape.Kernel = FDraws.Kernel();
-  return shape;
+  return TAttemptShape::Of(FDraws, FPlaySettings.ForecastTablesCnt, FPlaySettings.ForecastCellsCnt,
+                           FPlaySettings.Sorting, FHistory, FHistRealStartIndx);
 }
 
-namespace {
-
-// What the workers of one step share: the attempts' common shape, the first
-// attempt's seed and the step between two attempts' seeds, and the first
-// attempt found successful, after which the others are not needed.
-struct TGroupStep {
-  TAttemptShape Shape;
-  uint32_t Seed = 0;
-  uint64_t Steps = 0;
-  std::atomic<int32_t> FirstSuccess{0};
-
-  // The scan of attempt Index gives up once the search is stopped or an earlier
-  // attempt has succeeded.
-  struct TAbandon {
-    const TGroupStep *Step;
-    int32_t Index;
-  };
-  static bool Abandon(const void *Context) {
-    const auto *a = static_cast<const TAbandon *>(Context);
-    return !Running() || a->Step->FirstSuccess.load(std::memory_order_relaxed) < a->Index;
-  }
-};
-
-}  // namespace
-
 bool TZelkorCalc::SearchInGroups(double &LastReport) {
-  const int32_t forecast = std::clamp(FPlaySettings.ForecastTablesCnt, 0, TablesCnt());
-  const int32_t attempts = GroupAttempts();
-  TGroupStep step;
-  step.Shape = AttemptShape();
-  step.Steps = step.Shape.AttemptSteps();
-  const TLcgJump nextAttempt = LcgJump(uint32_t(step.Steps));
-  FOutcomes.resize(size_t(attempts));
-
-  const std::function<void(int32_t)> task = [&](int32_t Index) {
-    TAttemptOutcome &outcome = FOutcomes[size_t(Index)];
-    outcome = TAttemptOutcome::Unknown;
-    const TGroupStep::TAbandon abandon{&step, Index};
-    if (TGroupStep::Abandon(&abandon)) return;
-    // Each worker keeps its scratch space from attempt to attempt.
-    thread_local TAttemptScan scan;
-    const uint32_t seed = LcgJump(uint32_t(uint64_t(Index) * step.Steps)).Apply(step.Seed);
-    outcome = scan.Run(step.Shape, seed, &TGroupStep::Abandon, &abandon);
-    if (outcome != TAttemptOutcome::Succeeded) return;
-    int32_t first = step.FirstSuccess.load(std::memory_order_relaxed);
-    while (Index < first &&
-           !step.FirstSuccess.compare_exchange_weak(first, Index, std::memory_order_relaxed)) {
-    }
-  };
+  const int32_t attempts = FGroups.Attempts(FThreadCount);
+  const TAttemptShape shape = AttemptShape();
+  const TLcgJump nextAttempt = LcgJump(uint32_t(shape.AttemptSteps()));
 
   // The generator stands at the start of the next attempt to go through;
   // Announced: the yield and the progress check before it have been made (by
@@ -119,9 +48,7 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
     }
     announced = false;
     const uint32_t first = Rovcore::RandSeed();
-    step.Seed = first;
-    step.FirstSuccess.store(attempts, std::memory_order_relaxed);
-    RunStep(attempts, task);
+    FGroups.Scan(FSteps, FThreadCount, shape, first, attempts);
     if (!Running()) {
       Rovcore::SetRandSeed(first);
       StopBefore(lastStart);
@@ -143,12 +70,12 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
         // Someone drew inside the yield: the attempt begins where the draws left
         // the generator, so the attempts found ahead do not count.
         if (Rovcore::RandSeed() != seed) {
-          ++FForeignDraws;
+          FSteps.CountForeignDraw();
           announced = resume = true;
           break;
         }
       }
-      const TAttemptOutcome outcome = FOutcomes[size_t(j)];
+      const TAttemptOutcome outcome = FGroups.Outcome(j);
       if (outcome == TAttemptOutcome::Unknown) {
         // Given up although the search runs on (stopped and started again inside
         // a yield): this attempt again, in a new step.
@@ -162,9 +89,7 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
         if (!Running()) return false;
         SortTables();
         if (!Running()) return false;
-        int64_t sum = 0;
-        for (int32_t i = 0; i < forecast; ++i) sum += FUnplayedCount[size_t(FTableIndex[size_t(i)])];
-        if (sum >= FPlaySettings.ForecastCellsCnt) return true;
+        if (Succeeded()) return true;
         // Only a fault of the scan could come here: the full replay decides.
         ++FAttemptCount;
         lastStart = seed;
@@ -172,7 +97,7 @@ bool TZelkorCalc::SearchInGroups(double &LastReport) {
         break;
       }
       ++FAttemptCount;
-      ++FGroupedAttempts;
+      FGroups.CountDecided();
       lastStart = seed;
       seed = nextAttempt.Apply(seed);
     }

@@ -50,7 +50,7 @@ TEST(ZelkorGolden, SearchesReproduceEveryValue) {
     s.Sorting = js.value(QStringLiteral("Sorting")).toInt();
     const uint32_t seed = uint32_t(c.value(QStringLiteral("seed")).toInteger());
 
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     SetUpEngine(engine, mcmTest, view, s, Ints<uint8_t>(c.value(QStringLiteral("history_source"))));
     SetRandSeed(seed);
@@ -126,21 +126,21 @@ TEST(ZelkorGolden, RankingsWithTies) {
     s.Sorting = 1;
     s.HistSpinsVirtual = 0;
     s.HistSpinsReal = 0;
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     engine.SetPlaySettings(s);
     engine.SetMode(mcmTest);
-    engine.Prepare();
-    engine.ResetTables();
+    Probe(engine).Prepare();
+    Probe(engine).ResetTables();
     for (int32_t t = 0; t < tables; ++t) {
-      engine.FUnplayedCount[size_t(t)] = 1;
-      engine.FUnplayedDuration[size_t(t)] = keys[size_t(t)];
+      Probe(engine).UnplayedCounts()[size_t(t)] = 1;
+      Probe(engine).UnplayedDurations()[size_t(t)] = keys[size_t(t)];
     }
     engine.SetIsRunning(true);
-    engine.SortTables();
+    Probe(engine).SortTables();
     EXPECT_EQ(engine.TableIndex(), Ints<int32_t>(c.value(QStringLiteral("order"))))
         << QJsonDocument(c).toJson(QJsonDocument::Compact).toStdString();
     std::vector<int32_t> sortedKeys;
-    for (const auto &pair : engine.FTableKeys) sortedKeys.push_back(pair.Key);
+    for (const auto &pair : Probe(engine).TableKeys()) sortedKeys.push_back(pair.Key);
     EXPECT_EQ(sortedKeys, Ints<int32_t>(c.value(QStringLiteral("sorted_keys"))));
   }
 }

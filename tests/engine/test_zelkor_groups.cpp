@@ -28,9 +28,7 @@ bool OracleAttempt(TPlainZelkor &P) {
   P.ResetTables();
   P.ReplayHistory();
   P.SortTables();
-  int32_t sum = 0;
-  for (int32_t i = 0; i < P.S.ForecastTablesCnt; ++i) sum += P.UnplayedCount[size_t(P.TableIndex[size_t(i)])];
-  return sum >= P.S.ForecastCellsCnt;
+  return P.Succeeded();
 }
 
 bool Never(const void *) { return false; }
@@ -53,9 +51,9 @@ struct TSearch {
   QStringList Log;
 };
 
-TSearch RunEngine(TTestZelkorCalc &E, TFakeView &View, uint32_t Seed) {
+TSearch RunEngine(TZelkorCalc &E, TFakeView &View, uint32_t Seed) {
   TYieldFn hook([&] {
-    if (E.AttemptCount() >= MaxAttempts && !E.StepActive()) E.SetIsRunning(false);
+    if (E.AttemptCount() >= MaxAttempts && !Probe(E).StepActive()) E.SetIsRunning(false);
   });
   SetRandSeed(Seed);
   E.Start();
@@ -95,20 +93,11 @@ TEST(ZelkorGroups, TheScanDecidesEveryAttemptAsTheOracle) {
 
           TTableDraws draws;
           draws.Configure(tables, protection, additional);
+          draws.SetKernel(kernel);
           TPlainZelkor oracle;
           oracle.Init(s, Source);
-          TAttemptShape shape;
-          shape.TablesCnt = tables;
-          shape.Forecast = forecast;
-          shape.CellsCnt = cells;
-          shape.Sorting = sorting;
-          shape.History = oracle.History.data();
-          shape.Spins = int32_t(oracle.History.size());
-          shape.Virtual = oracle.HistRealStartIndx;
-          shape.Start = draws.FixedStart();
-          shape.DrawsPerTable = draws.DrawsPerTable();
-          shape.FirstBase = draws.FirstBase();
-          shape.Kernel = kernel;
+          const TAttemptShape shape =
+              TAttemptShape::Of(draws, forecast, cells, sorting, oracle.History, oracle.HistRealStartIndx);
           TAttemptScan scan;
           uint32_t seed = pick();
           for (int a = 0; a < 12; ++a) {
@@ -135,14 +124,7 @@ TEST(ZelkorGroups, TheScanGivesUpWhenAsked) {
   TTableDraws draws;
   draws.Configure(10, 0, true);
   const std::vector<uint8_t> history(6, 3);
-  TAttemptShape shape;
-  shape.TablesCnt = 10;
-  shape.Forecast = 1;
-  shape.CellsCnt = 1;
-  shape.History = history.data();
-  shape.Spins = 6;
-  shape.DrawsPerTable = draws.DrawsPerTable();
-  shape.FirstBase = draws.FirstBase();
+  const TAttemptShape shape = TAttemptShape::Of(draws, 1, 1, 0, history, 0);
   TAttemptScan scan;
   EXPECT_EQ(scan.Run(
                 shape, 5, [](const void *) { return true; }, nullptr),
@@ -176,16 +158,16 @@ TEST(ZelkorGroups, SearchesMatchTheOracleAndTheSerialEngine) {
             SCOPED_TRACE(describe.str());
             ++cases;
 
-            TTestZelkorCalc serial, groups;
+            TZelkorCalc serial(OneThread), groups(OneThread);
             TFakeView serialView, groupsView;
             for (auto [e, v] : {std::pair{&serial, &serialView}, std::pair{&groups, &groupsView}}) {
               e->SetMode(mcmTest);
               SetFakeView(*e, v);
               e->SetPlaySettings(s);
-              e->SetSourceSpins(Source);
+              SetSourceSpins(*e, Source);
               e->SetClock(TSteppingClock());
             }
-            groups.RunAttemptGroups(threads, perStep);
+            Probe(groups).RunAttemptGroups(threads, perStep);
             const TSearch one = RunEngine(serial, serialView, seed);
             const TSearch many = RunEngine(groups, groupsView, seed);
             TPlainZelkor oracle;
@@ -209,10 +191,10 @@ TEST(ZelkorGroups, SearchesMatchTheOracleAndTheSerialEngine) {
             if (one.Succeeded) {
               EXPECT_EQ(groups.Forecast(), serial.Forecast());
             }
-            EXPECT_EQ(groups.ForeignDraws(), 0);
+            EXPECT_EQ(Probe(groups).ForeignDraws(), 0);
             const bool fixed = !additional || protection <= 1;
-            EXPECT_EQ(groups.GroupedAttempts(), fixed ? many.Attempts : 0);
-            grouped += groups.GroupedAttempts() > 0;
+            EXPECT_EQ(Probe(groups).GroupedAttempts(), fixed ? many.Attempts : 0);
+            grouped += Probe(groups).GroupedAttempts() > 0;
             if (one.Succeeded && one.Attempts == 0) ++firstSucceeds;
             if (one.Succeeded && fixed && one.Attempts % perStep != 0) ++insideStep;
             if (!one.Succeeded) ++stopped;
@@ -233,17 +215,14 @@ TEST(ZelkorGroups, AStopWhileSeveralAttemptsRunLeavesASerialState) {
   const int32_t spins = s.HistSpinsVirtual + s.HistSpinsReal;
   for (int32_t stepStart : {0, 4, 12}) {
     SCOPED_TRACE(stepStart);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
-    engine.SetMode(mcmTest);
-    SetFakeView(engine, &view);
-    engine.SetPlaySettings(s);
-    engine.SetSourceSpins(Source);
-    engine.RunAttemptGroups(3, 4);
+    SetUpEngine(engine, mcmTest, view, s, Source);
+    Probe(engine).RunAttemptGroups(3, 4);
     bool stopped = false;
     {
       TYieldFn hook([&] {
-        if (!stopped && engine.StepActive() && engine.AttemptCount() == stepStart) {
+        if (!stopped && Probe(engine).StepActive() && engine.AttemptCount() == stepStart) {
           stopped = true;
           engine.SetIsRunning(false);
         }
@@ -261,14 +240,7 @@ TEST(ZelkorGroups, AStopWhileSeveralAttemptsRunLeavesASerialState) {
     const int64_t perAttempt = YieldsPerAttempt(s, spins);
     TPlainZelkor oracle;
     oracle.Init(s, Source);
-    TYieldScript script;
-    script.ActAt = stepStart * perAttempt + 1;
-    script.Action = [&] { oracle.Running = false; };
-    {
-      TYieldScope scope(script);
-      SetRandSeed(31);
-      EXPECT_FALSE(oracle.Search());
-    }
+    EXPECT_FALSE(OracleSearch(oracle, 31, stepStart * perAttempt + 1));
     EXPECT_EQ(engineSeed, RandSeed());
     EXPECT_EQ(oracle.Attempts, stepStart);
     if (stepStart > 0) {
@@ -298,18 +270,16 @@ TEST(ZelkorGroups, CallsArrivingWhileSeveralAttemptsRunWaitForTheSearch) {
   const TPlaySettings settings = Small(40, 2, 0, true, 0, 64);
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
-    engine.SetMode(mcmTest);
-    SetFakeView(engine, &view);
-    engine.SetPlaySettings(settings);
-    engine.SetSourceSpins(Source);
-    engine.RunAttemptGroups(3, 4);
+    SetUpEngine(engine, mcmTest, view, settings, Source);
+    Probe(engine).RunAttemptGroups(3, 4);
     bool fired = false;
     int32_t firedAt = -1;
     {
       TYieldFn hook([&] {
-        if (fired || !engine.StepActive() || !engine.IsSearching() || engine.AttemptCount() < 4) return;
+        if (fired || !Probe(engine).StepActive() || !engine.IsSearching() || engine.AttemptCount() < 4)
+          return;
         fired = true;
         firedAt = engine.AttemptCount();
         for (char k : c.Kinds) {
@@ -352,8 +322,8 @@ TEST(ZelkorGroups, CallsArrivingWhileSeveralAttemptsRunWaitForTheSearch) {
     EXPECT_EQ(view.Posts, c.Posts);
     EXPECT_EQ(oracle.Posts, c.Posts);
     EXPECT_FALSE(engine.IsSearching());
-    EXPECT_EQ(engine.ForeignDraws(), 0);
-    EXPECT_GT(engine.GroupedAttempts(), 0);
+    EXPECT_EQ(Probe(engine).ForeignDraws(), 0);
+    EXPECT_GT(Probe(engine).GroupedAttempts(), 0);
   }
 }
 
@@ -362,11 +332,11 @@ TEST(ZelkorGroups, CallsArrivingWhileSeveralAttemptsRunWaitForTheSearch) {
 // are searched again from where it left the generator.
 TEST(ZelkorGroups, ADrawBetweenAttemptsIsFollowed) {
   const TPlaySettings s = Small(37, 2, 0, true, 0, 64);
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   engine.SetMode(mcmTest);
   engine.SetPlaySettings(s);
-  engine.SetSourceSpins(Source);
-  engine.RunAttemptGroups(2, 5);
+  SetSourceSpins(engine, Source);
+  Probe(engine).RunAttemptGroups(2, 5);
   TPlainZelkor oracle;
   oracle.Init(s, Source);
   auto drawAtThird = [](int32_t Attempts, bool &Drawn) {
@@ -378,7 +348,7 @@ TEST(ZelkorGroups, ADrawBetweenAttemptsIsFollowed) {
   bool engineDrew = false, oracleDrew = false;
   {
     TYieldFn hook([&] {
-      if (!engine.StepActive()) drawAtThird(engine.AttemptCount(), engineDrew);
+      if (!Probe(engine).StepActive()) drawAtThird(engine.AttemptCount(), engineDrew);
     });
     SetRandSeed(77);
     engine.Start();
@@ -394,7 +364,7 @@ TEST(ZelkorGroups, ADrawBetweenAttemptsIsFollowed) {
   EXPECT_EQ(engine.AttemptCount(), oracle.Attempts);
   EXPECT_EQ(engineSeed, RandSeed());
   EXPECT_TRUE(SameState(engine, oracle));
-  EXPECT_EQ(engine.ForeignDraws(), 1);
+  EXPECT_EQ(Probe(engine).ForeignDraws(), 1);
 }
 
 // The engine's own choice: attempts side by side on several threads when the
@@ -414,31 +384,23 @@ TEST(ZelkorGroups, WhenAttemptsRunSideBySide) {
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Tables);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     engine.SetMode(mcmTest);
     engine.SetPlaySettings(Small(c.Tables, 1, c.Protection, c.Additional, 0, 0, c.Virtual, 10));
-    engine.SetSourceSpins(Source);
+    SetSourceSpins(engine, Source);
     engine.SetThreadCount(c.Threads);
-    engine.Prepare();
-    EXPECT_EQ(engine.GroupsInUse(), c.Groups);
+    Probe(engine).Prepare();
+    EXPECT_EQ(Probe(engine).GroupsInUse(), c.Groups);
   }
 }
 
 // The fixed-seed signature of the search tests, with attempts side by side.
 TEST(ZelkorGroups, DeterminismSignatureUnchanged) {
-  TPlaySettings s = Small(300, 5, 0, true, 2, 66, 40, 10);
-  const std::vector<uint8_t> source = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9};
   for (int32_t threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
-    TTestZelkorCalc engine;
-    engine.SetMode(mcmTest);
-    engine.SetPlaySettings(s);
-    engine.SetSourceSpins(source);
-    engine.RunAttemptGroups(threads, 0);
-    SetRandSeed(20240601u);
-    engine.Start();
-    for (uint8_t spin : {uint8_t(7), uint8_t(0), uint8_t(36)}) engine.AddManualSpin(spin);
-    EXPECT_EQ(EngineSignature(engine), 107479838852788270ull);
-    EXPECT_GT(engine.GroupedAttempts(), 0);
+    TZelkorCalc engine(OneThread);
+    Probe(engine).RunAttemptGroups(threads, 0);
+    EXPECT_EQ(TSignatureRun::On(engine), TSignatureRun::Signature);
+    EXPECT_GT(Probe(engine).GroupedAttempts(), 0);
   }
 }

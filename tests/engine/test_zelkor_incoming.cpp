@@ -81,14 +81,14 @@ TEST(ZelkorHistory, TheDefaultSourceFillsTheRealPart) {
       WriteSpins(temp.path() + QStringLiteral("/history/2013_01_02_10_00_00.hrv"), {5, 6, 7});
     }
     TManualTextScope manual(QStringLiteral("123 x36\r\n0 99"));
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TPlaySettings s = QueueSettings();
     s.HistSpinsVirtual = c.Virtual;
     s.HistSpinsReal = c.Real;
     s.HistFile = QString::fromUtf8(c.Source);
     engine.SetPlaySettings(s);
     engine.SetMode(mcmTest);
-    engine.Prepare();
+    Probe(engine).Prepare();
     EXPECT_EQ(int32_t(engine.History().size()), c.Virtual + c.Real);
     EXPECT_EQ(engine.HistRealStartIndx(), c.RealStart);
     EXPECT_EQ(THistory(engine.History().begin() + c.RealStart, engine.History().end()), c.RealPart);
@@ -139,7 +139,7 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
   const TPlaySettings settings = QueueSettings();
   for (const TQueueCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     SetUpEngine(engine, mcmTest, view, settings, Source);
     TPlainZelkor plain;
@@ -196,7 +196,7 @@ TEST(ZelkorQueue, CallsArrivingInsideAYieldRunInOrderAfterTheCurrentSpin) {
 // A restart asked for during the first search is ignored; one asked for while a
 // spin is applied after that search waits for the spin and then searches.
 TEST(ZelkorQueue, RestartsDuringSearchesAreIgnored) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   SetUpEngine(engine, mcmPlay, view, QueueSettings(), Source);
   TYieldPlan plan;

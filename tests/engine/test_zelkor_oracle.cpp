@@ -28,7 +28,7 @@ TPlaySettings Small(int32_t Tables, int32_t Forecast, int32_t Protection, bool A
 }
 
 // Runs the engine's search, stopping at yield StopAt (never when -1).
-TRunResult RunEngine(TTestZelkorCalc &E, uint32_t Seed, int64_t StopAt) {
+TRunResult RunEngine(TZelkorCalc &E, uint32_t Seed, int64_t StopAt) {
   TYieldScript script;
   script.ActAt = StopAt;
   script.Action = [&] { E.SetIsRunning(false); };
@@ -39,13 +39,9 @@ TRunResult RunEngine(TTestZelkorCalc &E, uint32_t Seed, int64_t StopAt) {
 }
 
 TRunResult RunOracle(TPlainZelkor &P, uint32_t Seed, int64_t StopAt) {
-  TYieldScript script;
-  script.ActAt = StopAt;
-  script.Action = [&] { P.Running = false; };
-  TYieldScope scope(script);
-  SetRandSeed(Seed);
-  const bool ok = P.Search();
-  return {ok, P.Attempts, RandSeed(), script.Calls};
+  int64_t yields = 0;
+  const bool ok = OracleSearch(P, Seed, StopAt, &yields);
+  return {ok, P.Attempts, RandSeed(), yields};
 }
 
 void ExpectSameRun(const TRunResult &E, const TRunResult &P, const std::string &What) {
@@ -82,11 +78,11 @@ static void CompareSearches(TDrawKernel Kernel) {
           const std::string what = describe.str();
           const int64_t limit = 20000;
 
-          TTestZelkorCalc engine;
-          engine.FDraws.SetKernel(Kernel);
+          TZelkorCalc engine(OneThread);
+          Probe(engine).Draws().SetKernel(Kernel);
           engine.SetMode(mcmTest);
           engine.SetPlaySettings(settings);
-          engine.SetSourceSpins(Source);
+          SetSourceSpins(engine, Source);
           TPlainZelkor oracle;
           oracle.Init(settings, Source);
 
@@ -162,10 +158,10 @@ TEST(ZelkorOracle, StopAtEveryYieldLeavesTheSameState) {
     // Each attempt: 1 yield, 7 spins x 3 tables, 2 yields of the ranking.
     ASSERT_EQ(whole.Yields, (whole.Attempts + 1) * (1 + 7 * 3 + 2));
     for (int64_t stop = 1; stop <= whole.Yields; ++stop) {
-      TTestZelkorCalc engine;
+      TZelkorCalc engine(OneThread);
       engine.SetMode(mcmTest);
       engine.SetPlaySettings(settings);
-      engine.SetSourceSpins(Source);
+      SetSourceSpins(engine, Source);
       TFakeView view;
       SetFakeView(engine, &view);
       TPlainZelkor oracle;
@@ -192,10 +188,10 @@ TEST(ZelkorOracle, SpinsStoppedInsideAYieldMatch) {
   // inside and after a block's border.
   const TPlaySettings settings = Small(150, 2, 0, true, 0, 60);
   for (int64_t at : {1, 5, 63, 64, 65, 100, 128, 129, 150}) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     engine.SetMode(mcmTest);
     engine.SetPlaySettings(settings);
-    engine.SetSourceSpins(Source);
+    SetSourceSpins(engine, Source);
     TPlainZelkor oracle;
     oracle.Init(settings, Source);
     ExpectSameRun(RunEngine(engine, 5, -1), RunOracle(oracle, 5, -1), "search");

@@ -33,9 +33,9 @@ struct TOutcome {
   uint32_t Seed;
 };
 
-TOutcome SearchEngine(TTestZelkorCalc &E, uint32_t Seed, bool Restart = false) {
+TOutcome SearchEngine(TZelkorCalc &E, uint32_t Seed, bool Restart = false) {
   TYieldFn hook([&] {
-    if (E.AttemptCount() >= MaxAttempts && !E.StepActive()) E.SetIsRunning(false);
+    if (E.AttemptCount() >= MaxAttempts && !Probe(E).StepActive()) E.SetIsRunning(false);
   });
   SetRandSeed(Seed);
   if (Restart)
@@ -60,7 +60,7 @@ void ExpectSame(const TOutcome &E, const TOutcome &P, const std::string &What) {
   EXPECT_EQ(E.Seed, P.Seed) << What;
 }
 
-testing::AssertionResult SameForecast(const TTestZelkorCalc &E, const TPlainZelkor &P) {
+testing::AssertionResult SameForecast(const TZelkorCalc &E, const TPlainZelkor &P) {
   for (int32_t i = 0; i < P.S.ForecastTablesCnt; ++i) {
     TTableMask mask;
     for (int n : P.ForecastOf(P.TableIndex[size_t(i)])) mask.Include(n);
@@ -70,7 +70,7 @@ testing::AssertionResult SameForecast(const TTestZelkorCalc &E, const TPlainZelk
 }
 
 // Two engines in the same state, table by table.
-testing::AssertionResult SameEngines(const TTestZelkorCalc &A, const TTestZelkorCalc &B) {
+testing::AssertionResult SameEngines(const TZelkorCalc &A, const TZelkorCalc &B) {
   if (A.History() != B.History()) return testing::AssertionFailure() << "history differs";
   if (A.TableIndex() != B.TableIndex()) return testing::AssertionFailure() << "FTableIndex differs";
   if (A.SpinsCnt() != B.SpinsCnt()) return testing::AssertionFailure() << "FSpinsCnt differs";
@@ -119,12 +119,12 @@ TEST(ZelkorParallel, SearchesSpinsAndRestartsMatchThePlainDefinitionOnAnyThreadC
           const std::string what = describe.str();
           ++cases;
 
-          TTestZelkorCalc engine;
+          TZelkorCalc engine(OneThread);
           engine.SetMode(mcmTest);
           engine.SetPlaySettings(settings);
-          engine.SetSourceSpins(Source);
-          engine.RunOnWorkers(threads, block, spins);
-          engine.FDraws.SetKernel(kernel);
+          SetSourceSpins(engine, Source);
+          Probe(engine).RunOnWorkers(threads, block, spins);
+          Probe(engine).Draws().SetKernel(kernel);
           TPlainZelkor oracle;
           oracle.Init(settings, Source);
           const TOutcome e = SearchEngine(engine, seed);
@@ -146,7 +146,7 @@ TEST(ZelkorParallel, SearchesSpinsAndRestartsMatchThePlainDefinitionOnAnyThreadC
           const TOutcome p2 = SearchOracle(oracle, seed2);
           ExpectSame(e2, p2, what + " after restart");
           ASSERT_TRUE(SameState(engine, oracle)) << what << " after restart";
-          EXPECT_EQ(engine.ForeignDraws(), 0) << what;
+          EXPECT_EQ(Probe(engine).ForeignDraws(), 0) << what;
         }
   EXPECT_EQ(cases, 96);
   EXPECT_GT(succeeded, cases / 3);
@@ -160,11 +160,11 @@ TEST(ZelkorParallel, LargeSearchesAndSpinsWithTheDefaultSizes) {
     SCOPED_TRACE(protection);
     // 17,000 tables: above the size from which a spin runs on the workers.
     const TPlaySettings settings = Small(17000, 3, protection, true, 0, 0, 1, 1);
-    TTestZelkorCalc one, all;
-    for (TTestZelkorCalc *e : {&one, &all}) {
+    TZelkorCalc one(OneThread), all(OneThread);
+    for (TZelkorCalc *e : {&one, &all}) {
       e->SetMode(mcmTest);
       e->SetPlaySettings(settings);
-      e->SetSourceSpins({8});
+      SetSourceSpins(*e, {8});
     }
     all.SetThreadCount(8);
     SetRandSeed(99);
@@ -185,7 +185,7 @@ TEST(ZelkorParallel, LargeSearchesAndSpinsWithTheDefaultSizes) {
       EXPECT_EQ(one.Forecast(), all.Forecast()) << int(spin);
     }
     ASSERT_TRUE(SameEngines(one, all));
-    EXPECT_EQ(all.ForeignDraws(), 0);
+    EXPECT_EQ(Probe(all).ForeignDraws(), 0);
   }
 }
 
@@ -209,14 +209,14 @@ TEST(ZelkorParallel, AStopInsideAStepLeavesAStateOfTheStepByStepSearch) {
     // One table forecast, 38 cells asked: no attempt can succeed.
     const TPlaySettings s = Small(37, 1, c.Protection, true, 0, 38);
     const int32_t spins = s.HistSpinsVirtual + s.HistSpinsReal;
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     SetUpEngine(engine, mcmTest, view, s, Source);
-    engine.RunOnWorkers(3, 7, 2);
+    Probe(engine).RunOnWorkers(3, 7, 2);
     bool stopped = false;
     {
       TYieldFn hook([&] {
-        if (!stopped && engine.StepActive() && engine.AttemptCount() == c.Attempt &&
+        if (!stopped && Probe(engine).StepActive() && engine.AttemptCount() == c.Attempt &&
             engine.SpinsCnt() == c.StepStart) {
           stopped = true;
           engine.SetIsRunning(false);
@@ -238,14 +238,8 @@ TEST(ZelkorParallel, AStopInsideAStepLeavesAStateOfTheStepByStepSearch) {
     const int64_t perAttempt = YieldsPerAttempt(s, spins);
     TPlainZelkor oracle;
     oracle.Init(s, Source);
-    TYieldScript script;
-    script.ActAt = c.Attempt * perAttempt + 1 + int64_t(c.SpinsAfter) * s.TablesCnt + 1;
-    script.Action = [&] { oracle.Running = false; };
-    {
-      TYieldScope scope(script);
-      SetRandSeed(31);
-      EXPECT_FALSE(oracle.Search());
-    }
+    EXPECT_FALSE(
+        OracleSearch(oracle, 31, c.Attempt * perAttempt + 1 + int64_t(c.SpinsAfter) * s.TablesCnt + 1));
     EXPECT_EQ(engineSeed, RandSeed());
     EXPECT_EQ(oracle.Attempts, c.Attempt);
     EXPECT_TRUE(SameState(engine, oracle));
@@ -285,10 +279,10 @@ TEST(ZelkorParallel, CallsArrivingInsideAStepWaitForIt) {
   const TPlaySettings settings = Small(150, 2, 0, true, 0, 60, 3, 4);
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     SetUpEngine(engine, mcmTest, view, settings, Source);
-    engine.RunOnWorkers(3, 16, 3);
+    Probe(engine).RunOnWorkers(3, 16, 3);
     TPlainZelkor plain;
     plain.Init(settings, Source);
     ASSERT_TRUE(SearchLikeTheOracle(engine, plain, 5));
@@ -306,8 +300,8 @@ TEST(ZelkorParallel, CallsArrivingInsideAStepWaitForIt) {
     };
     {
       TYieldFn hook([&] {
-        if (!engine.StepActive()) return;
-        EXPECT_EQ(RandSeed(), engine.StepSeed());
+        if (!Probe(engine).StepActive()) return;
+        EXPECT_EQ(RandSeed(), Probe(engine).StepSeed());
         if (!engine.IsSearching() && !firedA) {
           firedA = true;
           fire('A');
@@ -345,7 +339,7 @@ TEST(ZelkorParallel, CallsArrivingInsideAStepWaitForIt) {
     EXPECT_EQ(view.Posts - 1, c.Posts);
     EXPECT_EQ(oracle.Posts, c.Posts);
     EXPECT_FALSE(engine.IsSearching());
-    EXPECT_EQ(engine.ForeignDraws(), 0);
+    EXPECT_EQ(Probe(engine).ForeignDraws(), 0);
     if (engine.IsRunning()) {
       EXPECT_TRUE(SameForecast(engine, plain));
     }
@@ -367,7 +361,7 @@ QStringList GridText(const TForecastGridModel &Grid) {
 
 struct TPlayEngine {
   TGridModelView View;
-  TTestZelkorCalc Engine;
+  TZelkorCalc Engine{OneThread};
   explicit TPlayEngine(int32_t Threads) {
     TPlaySettings s = Small(100, 3, 0, true, 0, 60, 6, 4);
     TVisualSettings visual;
@@ -377,8 +371,8 @@ struct TPlayEngine {
     Engine.SetVisualizator(&View);
     View.SetVisualSettings(visual);
     Engine.SetPlaySettings(s);
-    Engine.SetSourceSpins(Source);
-    if (Threads > 1) Engine.RunOnWorkers(Threads, 9, 2);
+    SetSourceSpins(Engine, Source);
+    if (Threads > 1) Probe(Engine).RunOnWorkers(Threads, 9, 2);
     SetRandSeed(12);
     Engine.Start();
   }
@@ -420,7 +414,7 @@ TEST(ZelkorParallel, PopupCommandsInsideAStepWaitForTheSpin) {
     bool fired = false, unchanged = false;
     {
       TYieldFn hook([&] {
-        if (fired || !parallel.Engine.StepActive()) return;
+        if (fired || !Probe(parallel.Engine).StepActive()) return;
         fired = true;
         const QStringList before = GridText(parallel.View.Grid());
         for (const TClick &k : c.Clicks) click(parallel, k);
@@ -440,24 +434,18 @@ TEST(ZelkorParallel, PopupCommandsInsideAStepWaitForTheSpin) {
   }
 }
 
-namespace {
-
-// Tells when it is freed.
-class TCountedEngine : public TTestZelkorCalc {
- public:
-  explicit TCountedEngine(bool &Freed) : FFreed(Freed) {}
-  ~TCountedEngine() override { FFreed = true; }
-
- private:
-  bool &FFreed;
-};
-
-}  // namespace
-
 // An owner that releases its engine from inside a yield (the play window
 // closed during a search or a spin) frees it once the call has returned; the
 // call ends without touching the view again. Outside a call it is freed at once.
 TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
+  // An engine that tells when it is freed: its clock, the usual one, holds the
+  // only copy of a token that sets Freed as it goes.
+  auto countedEngine = [](bool &Freed) {
+    auto engine = std::make_unique<TZelkorCalc>(OneThread);
+    const std::shared_ptr<void> token(nullptr, [&Freed](void *) { Freed = true; });
+    engine->SetClock([token] { return untZelkorCalc::Now(); });
+    return engine;
+  };
   struct TCase {
     const char *Name;
     int32_t Threads;
@@ -471,10 +459,10 @@ TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
     SCOPED_TRACE(c.Name);
     bool freed = false;
     TFakeView view;
-    auto owned = std::make_unique<TCountedEngine>(freed);
-    TCountedEngine *engine = owned.get();
+    std::unique_ptr<TZelkorCalc> owned = countedEngine(freed);
+    TZelkorCalc *engine = owned.get();
     SetUpEngine(*engine, mcmTest, view, Small(150, 2, 5, true, 0, 60, 3, 4), Source);
-    if (c.Threads > 1) engine->RunOnWorkers(c.Threads, 16, 2);
+    if (c.Threads > 1) Probe(*engine).RunOnWorkers(c.Threads, 16, 2);
     SetRandSeed(8);
     if (!c.DuringSearch) {
       engine->Start();
@@ -484,7 +472,7 @@ TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
     bool released = false, freedInside = true;
     {
       TYieldFn hook([&] {
-        if (released || (c.Threads > 1 && !engine->StepActive())) return;
+        if (released || (c.Threads > 1 && !Probe(*engine).StepActive())) return;
         released = true;
         engine->AddManualSpin(4);  // queued, and dropped with the release
         TZelkorCalc::Release(std::move(owned));
@@ -502,7 +490,7 @@ TEST(ZelkorParallel, AReleaseInsideAYieldWaitsForTheCall) {
     EXPECT_FALSE(untZelkorCalc::RunningFlag());
   }
   bool freed = false;
-  TZelkorCalc::Release(std::make_unique<TCountedEngine>(freed));
+  TZelkorCalc::Release(countedEngine(freed));
   EXPECT_TRUE(freed);
 }
 
@@ -514,22 +502,22 @@ TEST(ZelkorParallel, YieldsOfTheParallelMode) {
   for (int32_t protection : {0, 5}) {
     SCOPED_TRACE(protection);
     const TPlaySettings s = Small(40, 2, protection, true, 0, 64, 5, 4);
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     engine.SetMode(mcmTest);
     engine.SetPlaySettings(s);
-    engine.SetSourceSpins(Source);
-    engine.RunOnWorkers(4, 6, 2);
+    SetSourceSpins(engine, Source);
+    Probe(engine).RunOnWorkers(4, 6, 2);
     int64_t outside = 0, inside = 0, steps = 0, seedMoved = 0;
     int32_t lastSpins = -1, lastAttempt = -1;
     {
       TYieldFn hook([&] {
-        if (!engine.StepActive()) {
+        if (!Probe(engine).StepActive()) {
           ++outside;
           lastSpins = -1;
           return;
         }
         ++inside;
-        if (RandSeed() != engine.StepSeed()) ++seedMoved;
+        if (RandSeed() != Probe(engine).StepSeed()) ++seedMoved;
         // A step is known by the attempt and the spin it starts at.
         if (engine.SpinsCnt() != lastSpins || engine.AttemptCount() != lastAttempt) ++steps;
         lastSpins = engine.SpinsCnt();
@@ -546,22 +534,22 @@ TEST(ZelkorParallel, YieldsOfTheParallelMode) {
     EXPECT_EQ(steps, attempts * 5);
     EXPECT_GE(inside, steps);
     EXPECT_EQ(seedMoved, 0);
-    EXPECT_EQ(engine.ForeignDraws(), 0);
+    EXPECT_EQ(Probe(engine).ForeignDraws(), 0);
   }
 }
 
 // The invariant at the top of ZelkorCalc.h: someone drawing from the shared
 // generator inside a step's yield is caught when the step joins.
 TEST(ZelkorParallel, ADrawInsideAStepIsCaught) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   engine.SetMode(mcmTest);
   engine.SetPlaySettings(Small(40, 2, 0, true, 0, 30, 5, 4));
-  engine.SetSourceSpins(Source);
-  engine.RunOnWorkers(2, 8, 9);
+  SetSourceSpins(engine, Source);
+  Probe(engine).RunOnWorkers(2, 8, 9);
   bool drawn = false;
   {
     TYieldFn hook([&] {
-      if (drawn || !engine.StepActive()) return;
+      if (drawn || !Probe(engine).StepActive()) return;
       drawn = true;
       Random(37);
     });
@@ -569,7 +557,7 @@ TEST(ZelkorParallel, ADrawInsideAStepIsCaught) {
     engine.Start();
   }
   EXPECT_TRUE(drawn);
-  EXPECT_EQ(engine.ForeignDraws(), 1);
+  EXPECT_EQ(Probe(engine).ForeignDraws(), 1);
 }
 
 // A second engine run from inside a step of the first (against the rule of one
@@ -578,28 +566,28 @@ TEST(ZelkorParallel, ADrawInsideAStepIsCaught) {
 // generator it drew from, notices.
 TEST(ZelkorParallel, ASecondEngineInsideAStepRunsAfterIt) {
   const TPlaySettings s = Small(60, 2, 0, true, 0, 60, 6, 4);
-  auto prepare = [&](TTestZelkorCalc &E) {
+  auto prepare = [&](TZelkorCalc &E) {
     E.SetMode(mcmTest);
     E.SetPlaySettings(s);
-    E.SetSourceSpins(Source);
-    E.RunOnWorkers(4, 8, 3);
+    SetSourceSpins(E, Source);
+    Probe(E).RunOnWorkers(4, 8, 3);
   };
-  TTestZelkorCalc alone;
+  TZelkorCalc alone(OneThread);
   prepare(alone);
   SetRandSeed(44);
   alone.Start();
   ASSERT_TRUE(alone.IsRunning());
 
-  TTestZelkorCalc first;
+  TZelkorCalc first(OneThread);
   prepare(first);
   // Never ends; one long step, still running at its first yield.
   first.SetPlaySettings(Small(30000, 1, 0, true, 0, 38, 6, 4));
-  first.RunOnWorkers(4, 0, 10);
-  std::unique_ptr<TTestZelkorCalc> second;
+  Probe(first).RunOnWorkers(4, 0, 10);
+  std::unique_ptr<TZelkorCalc> second;
   {
     TYieldFn hook([&] {
-      if (second || !first.StepActive()) return;
-      second = std::make_unique<TTestZelkorCalc>();
+      if (second || !Probe(first).StepActive()) return;
+      second = std::make_unique<TZelkorCalc>(OneThread);
       prepare(*second);
       SetRandSeed(44);
       second->Start();
@@ -612,21 +600,14 @@ TEST(ZelkorParallel, ASecondEngineInsideAStepRunsAfterIt) {
   ASSERT_TRUE(second);
   EXPECT_TRUE(SameEngines(alone, *second));
   EXPECT_FALSE(first.IsSearching());
-  EXPECT_EQ(first.ForeignDraws(), 1);
+  EXPECT_EQ(Probe(first).ForeignDraws(), 1);
   // The first engine's step, drawn ahead from where it began, reached every
   // table: its tables are those of the search stopped at the ranking's first
   // yield, without the second engine's draws.
   ASSERT_EQ(first.SpinsCnt(), 10);
   TPlainZelkor oracle;
   oracle.Init(first.PlaySettings(), Source);
-  TYieldScript script;
-  script.ActAt = 1 + 10 * 30000 + 1;
-  script.Action = [&] { oracle.Running = false; };
-  {
-    TYieldScope scope(script);
-    SetRandSeed(3);
-    oracle.Search();
-  }
+  OracleSearch(oracle, 3, 1 + 10 * 30000 + 1);
   EXPECT_EQ(firstSeed, RandSeed());
   EXPECT_TRUE(SameState(first, oracle));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <type_traits>
 
 #include "EngineTestSupport.h"
 #include "NumberFormat.h"
@@ -43,6 +44,10 @@ QStringList Calls(const TFakeView &View) {
 
 }  // namespace
 
+// Tests and benchmarks reach the engine's steps through its probe
+// (ZelkorCalcProbe.h), never by deriving from it.
+static_assert(std::is_final_v<TZelkorCalc>);
+
 TEST(ZelkorSearch, CreatingAnEngineClearsTheRunningFlagAndDestroyingLeavesIt) {
   TZelkorCalc first;
   first.SetIsRunning(true);
@@ -62,7 +67,7 @@ TEST(ZelkorSearch, CreatingAnEngineClearsTheRunningFlagAndDestroyingLeavesIt) {
 }
 
 TEST(ZelkorSearch, AnEngineCreatedDuringASearchStopsIt) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   engine.SetMode(mcmTest);
   SetFakeView(engine, &view);
@@ -96,12 +101,12 @@ TEST(ZelkorSearch, SpinsOfTheSourceBecomeTheNewestRealSpins) {
        {36, 1, 35, 2, 34, 3, 33, 4, 32, 5}},  // no virtual part
   };
   for (const Case &c : cases) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TPlaySettings s = Settings(100, 1, 1, c.Virtual, c.Real);
     engine.SetPlaySettings(s);
     engine.SetMode(mcmTest);
-    engine.SetSourceSpins(c.Spins);
-    engine.Prepare();
+    SetSourceSpins(engine, c.Spins);
+    Probe(engine).Prepare();
     EXPECT_EQ(int32_t(engine.History().size()), c.Virtual + c.Real);
     EXPECT_EQ(engine.HistRealStartIndx(), c.RealStart);
     EXPECT_EQ(THistory(engine.History().begin() + c.RealStart, engine.History().end()), c.RealPart);
@@ -127,10 +132,10 @@ TEST(ZelkorSearch, MergingGivenSpinsKeepsTheLengthAndDropsTheOldest) {
       {{90, 91, 1}, 2, {}, {90, 91, 1}, 2},
   };
   for (const Case &c : cases) {
-    TTestZelkorCalc engine;
-    engine.SetHistory(c.History, c.RealStart);
-    engine.SetManualSpins(c.Manual);
-    engine.MergeManualSpins();
+    TZelkorCalc engine(OneThread);
+    Probe(engine).SetHistory(c.History, c.RealStart);
+    Probe(engine).SetManualSpins(c.Manual);
+    Probe(engine).MergeManualSpins();
     EXPECT_EQ(engine.History(), c.Expected);
     EXPECT_EQ(engine.HistRealStartIndx(), c.ExpectedStart);
     EXPECT_TRUE(engine.ManualSpins().empty());
@@ -151,18 +156,18 @@ TEST(ZelkorSearch, KeysBySorting) {
       {3, 17, 4, 0},  {-1, 17, 4, 0}, {7, 37, 99, 0},
   };
   for (const Case &c : cases) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TPlaySettings s = Settings(2, 2, 1, 0, 0);
     s.Sorting = c.Sorting;
     engine.SetPlaySettings(s);
-    engine.Prepare();
-    engine.ResetTables();
-    engine.FUnplayedCount = {c.Count, 0};
-    engine.FUnplayedDuration = {c.Duration, 0};
+    Probe(engine).Prepare();
+    Probe(engine).ResetTables();
+    Probe(engine).UnplayedCounts() = {c.Count, 0};
+    Probe(engine).UnplayedDurations() = {c.Duration, 0};
     engine.SetIsRunning(true);
-    engine.SortTables();
+    Probe(engine).SortTables();
     int32_t key = -12345;
-    for (const auto &pair : engine.FTableKeys)
+    for (const auto &pair : Probe(engine).TableKeys())
       if (pair.Table == 0) key = pair.Key;
     EXPECT_EQ(key, c.Key) << c.Sorting << " " << int(c.Count) << " " << c.Duration;
   }
@@ -184,13 +189,46 @@ TEST(ZelkorSearch, SortTablesDescEdgeCases) {
       {{3, 3, 3, 3, 3}, 0, 4, {2, 4, 3, 1, 0}},  // the pivot scheme's order of ties
   };
   for (const Case &c : cases) {
-    TTestZelkorCalc engine;
-    engine.FTableKeys.clear();
-    for (size_t i = 0; i < c.Keys.size(); ++i) engine.FTableKeys.push_back({c.Keys[i], int32_t(i)});
-    engine.SortTablesDesc(c.Lo, c.Hi);
+    std::vector<TTableKey> keys;
+    for (size_t i = 0; i < c.Keys.size(); ++i) keys.push_back({c.Keys[i], int32_t(i)});
+    TableRanking::SortDesc(keys.data(), c.Lo, c.Hi);
     std::vector<int32_t> tables;
-    for (const auto &pair : engine.FTableKeys) tables.push_back(pair.Table);
+    for (const auto &pair : keys) tables.push_back(pair.Table);
     EXPECT_EQ(tables, c.Tables);
+  }
+}
+
+// The ranking asks before every table after the forecast tables, however many
+// forecast tables there are (the engine yields there), and ends where it is
+// told to: the forecast tables then hold the best of the tables looked at.
+TEST(ZelkorSearch, RankAsksBeforeEveryLaterTable) {
+  struct Case {
+    int32_t Forecast;
+    int32_t StopAt;  // the ask that says no (from 1); -1: none
+    int32_t Asked;
+    bool Whole;
+    std::vector<int32_t> Best;  // the forecast tables, best first
+  };
+  const std::vector<int32_t> keys = {3, 9, 1, 7, 5, 8};
+  const Case cases[] = {
+      {0, -1, 6, true, {}},                  // no forecast table: asked all the same
+      {2, -1, 4, true, {1, 5}},              //
+      {2, 3, 3, false, {1, 3}},              // stopped before table 4
+      {2, 1, 1, false, {1, 0}},              // stopped before table 3
+      {6, -1, 0, true, {1, 5, 3, 4, 0, 2}},  // every table a forecast table: sorted, never asked
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Forecast << " " << c.StopAt);
+    std::vector<TTableKey> ranked;
+    for (size_t i = 0; i < keys.size(); ++i) ranked.push_back({keys[i], int32_t(i)});
+    int32_t asked = 0;
+    const bool whole = TableRanking::Rank(ranked.data(), int32_t(ranked.size()), c.Forecast,
+                                          [&] { return ++asked != c.StopAt; });
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_EQ(whole, c.Whole);
+    std::vector<int32_t> best;
+    for (int32_t i = 0; i < c.Forecast; ++i) best.push_back(ranked[size_t(i)].Table);
+    EXPECT_EQ(best, c.Best);
   }
 }
 
@@ -201,29 +239,28 @@ TEST(ZelkorSearch, SortTablesDescMatchesThePlainRecursionOnManyTies) {
   for (int round = 0; round < 300; ++round) {
     const int32_t n = 1 + int32_t(pick() % 120);
     const int32_t spread = 1 + int32_t(pick() % 6);
-    TTestZelkorCalc engine;
+    std::vector<TTableKey> keys;
     TPlainZelkor plain;
-    engine.FTableKeys.clear();
     for (int32_t i = 0; i < n; ++i) {
       const int32_t key = int32_t(pick() % uint32_t(spread));
-      engine.FTableKeys.push_back({key, i});
+      keys.push_back({key, i});
       plain.Keys.emplace_back(key, i);
     }
-    engine.SortTablesDesc(0, n - 1);
+    TableRanking::SortDesc(keys.data(), 0, n - 1);
     plain.SortDesc(0, n - 1);
     for (int32_t i = 0; i < n; ++i) {
-      ASSERT_EQ(engine.FTableKeys[size_t(i)].Table, plain.Keys[size_t(i)].second) << round;
-      ASSERT_EQ(engine.FTableKeys[size_t(i)].Key, plain.Keys[size_t(i)].first) << round;
+      ASSERT_EQ(keys[size_t(i)].Table, plain.Keys[size_t(i)].second) << round;
+      ASSERT_EQ(keys[size_t(i)].Key, plain.Keys[size_t(i)].first) << round;
     }
   }
 }
 
 TEST(ZelkorSearch, AllTablesForecastSortsThemAllWithoutSelectionYields) {
   const TPlaySettings s = Settings(100, 100, 1);
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   engine.SetMode(mcmTest);
   engine.SetPlaySettings(s);
-  engine.SetSourceSpins(Source);
+  SetSourceSpins(engine, Source);
   TPlainZelkor oracle;
   oracle.Init(s, Source);
   TYieldScript script;
@@ -248,12 +285,12 @@ TEST(ZelkorSearch, AllTablesForecastSortsThemAllWithoutSelectionYields) {
 
 TEST(ZelkorSearch, AStopDuringTheReplayKeepsTheIdentityAndReportsNothing) {
   for (TZelkorCalcMode mode : {mcmPlay, mcmTest}) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     engine.SetMode(mode);
     SetFakeView(engine, &view);
     engine.SetPlaySettings(Settings(100, 3, 1));  // the first ranking would succeed
-    engine.SetSourceSpins(Source);
+    SetSourceSpins(engine, Source);
     TYieldScript script;
     script.ActAt = 1 + 5 * 100 + 42;  // spin 6, table 42
     script.Action = [&] { engine.SetIsRunning(false); };
@@ -291,7 +328,7 @@ TEST(ZelkorSearch, AnImpossibleSearchReportsProgressByTheClockUntilStopped) {
   const QStringList expected = {Progress(0, 1), Progress(22, 3), Progress(68, 4)};  // minutes, attempts
 
   for (TZelkorCalcMode mode : {mcmPlay, mcmTest}) {
-    TTestZelkorCalc engine;
+    TZelkorCalc engine(OneThread);
     TFakeView view;
     engine.SetMode(mode);
     SetFakeView(engine, &view);
@@ -321,7 +358,7 @@ TEST(ZelkorSearch, RoundHalfEven) {
 }
 
 TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   SetUpEngine(engine, mcmPlay, view, Settings(100, 3, 60), Source);
   SetRandSeed(3);
@@ -351,7 +388,7 @@ TEST(ZelkorSearch, PlayModeShowsTheResultAndBindsTheTableMenu) {
 }
 
 TEST(ZelkorSearch, TestModePostsEachForecast) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   SetUpEngine(engine, mcmTest, view, Settings(100, 2, 60), Source);
   SetRandSeed(11);
@@ -386,7 +423,7 @@ TEST(ZelkorSearch, TestModePostsEachForecast) {
 }
 
 TEST(ZelkorSearch, ARestartDuringASearchChangesNothing) {
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TFakeView view;
   engine.SetMode(mcmPlay);
   SetFakeView(engine, &view);
@@ -403,50 +440,40 @@ TEST(ZelkorSearch, ARestartDuringASearchChangesNothing) {
   EXPECT_FALSE(view.Log.contains(QStringLiteral("ShowWaiting")));
 }
 
-// A fixed-seed search at moderate settings, reduced to one number. A change that
-// moves it changes what the engine computes and must say why.
+// A fixed-seed search at moderate settings, reduced to one number, by the
+// engine on one and on eight threads and by the oracle.
 TEST(ZelkorSearch, DeterminismSignature) {
-  TPlaySettings s = Settings(300, 5, 66, 40, 10);
-  s.Sorting = 2;
-  const std::vector<uint8_t> source = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9};
-  const uint8_t spins[] = {7, 0, 36};
-
-  // On one thread, and on eight in steps of eight spins.
   auto engineSignature = [&](int32_t Threads) {
-    TTestZelkorCalc engine;
-    engine.SetMode(mcmTest);
-    engine.SetPlaySettings(s);
-    engine.SetSourceSpins(source);
-    if (Threads > 1) engine.RunOnWorkers(Threads, 0, 8);
-    SetRandSeed(20240601u);
-    engine.Start();
-    for (uint8_t spin : spins) engine.AddManualSpin(spin);
-    return EngineSignature(engine);
+    TZelkorCalc engine(OneThread);
+    // On eight threads in steps of eight spins.
+    if (Threads > 1) Probe(engine).RunOnWorkers(Threads, 0, 8);
+    return TSignatureRun::On(engine);
   };
   auto oracleSignature = [&] {
+    const TPlaySettings s = TSignatureRun::Settings();
     TPlainZelkor oracle;
-    oracle.Init(s, source);
-    SetRandSeed(20240601u);
+    oracle.Init(s, TSignatureRun::Source);
+    SetRandSeed(TSignatureRun::Seed);
     EXPECT_TRUE(oracle.Search());
-    for (uint8_t spin : spins) oracle.AddManualSpin(spin);
-    TSignatureHash h;
-    h.Mix(uint64_t(oracle.Attempts));
-    h.Mix(RandSeed());
-    for (int32_t t : oracle.TableIndex) h.Mix(uint64_t(t));
+    for (uint8_t spin : TSignatureRun::Spins) oracle.AddManualSpin(spin);
+    TFnv1a h{EngineSignatureBasis};
+    h.Word(uint64_t(oracle.Attempts));
+    h.Word(RandSeed());
+    for (int32_t t : oracle.TableIndex) h.Word(uint64_t(t));
     for (int32_t t = 0; t < s.TablesCnt; ++t) {
-      h.Mix(oracle.UnplayedCount[size_t(t)]);
-      h.Mix(uint64_t(oracle.UnplayedDuration[size_t(t)]));
+      h.Word(oracle.UnplayedCount[size_t(t)]);
+      h.Word(uint64_t(oracle.UnplayedDuration[size_t(t)]));
     }
     for (int32_t i = 0; i < s.ForecastTablesCnt; ++i) {
       TTableMask m;
       for (int n : oracle.ForecastOf(oracle.TableIndex[size_t(i)])) m.Include(n);
-      for (uint8_t b : m.Bytes) h.Mix(b);
+      for (uint8_t b : m.Bytes) h.Word(b);
     }
-    return h.H;
+    return h.Value;
   };
   const uint64_t signature = engineSignature(1);
   EXPECT_EQ(signature, engineSignature(1));
   EXPECT_EQ(signature, engineSignature(8));
   EXPECT_EQ(signature, oracleSignature());
-  EXPECT_EQ(signature, 107479838852788270ull);
+  EXPECT_EQ(signature, TSignatureRun::Signature);
 }

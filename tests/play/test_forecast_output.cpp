@@ -44,13 +44,14 @@ class ForecastOutput : public ::testing::Test {
     engine.SetVisualizator(&view);
     engine.SetPlaySettings(s);
     view.SetVisualSettings(v);
-    engine.SetSourceSpins({});
+    SetSourceSpins(engine, {});
     view.Grid().SetControlWidth(300);
-    engine.Prepare();
+    Probe(engine).Prepare();
     SetRandSeed(1);
-    engine.ResetTables();
-    std::swap(engine.FTableIndex[0], engine.FTableIndex[4]);
-    std::swap(engine.FTableIndex[1], engine.FTableIndex[7]);
+    Probe(engine).ResetTables();
+    std::vector<int32_t> &ranking = Probe(engine).TableIndex();
+    std::swap(ranking[0], ranking[4]);
+    std::swap(ranking[1], ranking[7]);
     engine.SetIsRunning(true);
   }
   int32_t Ranked(int32_t I) const { return engine.TableIndex()[size_t(I)]; }
@@ -67,7 +68,7 @@ class ForecastOutput : public ::testing::Test {
     return h;
   }
 
-  TTestZelkorCalc engine;
+  TZelkorCalc engine{OneThread};
   TGridModelView view;
 };
 
@@ -75,9 +76,9 @@ class ForecastOutput : public ::testing::Test {
 
 TEST_F(ForecastOutput, MasksHoldEachForecastTableBitByBit) {
   SetUpEngine(mcmTest, 2);
-  engine.SetTableForecast(Ranked(0), {0, 8, 36});
-  engine.SetTableForecast(Ranked(1), {});
-  engine.BuildForecast();
+  Probe(engine).SetTableForecast(Ranked(0), {0, 8, 36});
+  Probe(engine).SetTableForecast(Ranked(1), {});
+  Probe(engine).BuildForecast();
   ASSERT_EQ(engine.Forecast().size(), 2);
   EXPECT_EQ(engine.Forecast()[0].Bytes, (std::array<uint8_t, 5>{0x01, 0x01, 0x00, 0x00, 0x10}));
   EXPECT_EQ(engine.Forecast()[1].Bytes, (std::array<uint8_t, 5>{}));
@@ -88,10 +89,10 @@ TEST_F(ForecastOutput, MasksHoldEachForecastTableBitByBit) {
 // number cells are 15 pixels square whatever their font size (32).
 TEST_F(ForecastOutput, GridLayoutOfRowsWithFiveThreeAndNoNumbers) {
   SetUpEngine(mcmPlay, 3);
-  engine.SetTableForecast(Ranked(0), {36, 1, 20, 5, 9}, 4);
-  engine.SetTableForecast(Ranked(1), {3, 0, 2}, 0);
-  engine.SetTableForecast(Ranked(2), {}, 12);
-  engine.ReportForecast();
+  Probe(engine).SetTableForecast(Ranked(0), {36, 1, 20, 5, 9}, 4);
+  Probe(engine).SetTableForecast(Ranked(1), {3, 0, 2}, 0);
+  Probe(engine).SetTableForecast(Ranked(2), {}, 12);
+  Probe(engine).ReportForecast();
 
   ASSERT_EQ(Grid().RowCount(), 4);
   ASSERT_EQ(Grid().ColCount(), 8);
@@ -131,10 +132,10 @@ TEST_F(ForecastOutput, GridLayoutOfRowsWithFiveThreeAndNoNumbers) {
 // its numbers alone keep the play going; showing all brings it back.
 TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
   SetUpEngine(mcmPlay, 3);
-  engine.SetTableForecast(Ranked(0), {4});
-  engine.SetTableForecast(Ranked(1), {3, 0, 2});
-  engine.SetTableForecast(Ranked(2), {7, 8});
-  engine.ReportForecast();
+  Probe(engine).SetTableForecast(Ranked(0), {4});
+  Probe(engine).SetTableForecast(Ranked(1), {3, 0, 2});
+  Probe(engine).SetTableForecast(Ranked(2), {7, 8});
+  Probe(engine).ReportForecast();
   view.Grid().SetCurrentRow(2);
   view.ClickHideTable();
   EXPECT_EQ(engine.HiddenTables(), std::vector<bool>({false, true, false}));
@@ -142,9 +143,9 @@ TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
   EXPECT_EQ(Grid().CellHtml(2, 2), NumberCell(32, 3));
 
   // Only the hidden row has numbers left: not the end.
-  engine.SetTableForecast(Ranked(0), {});
-  engine.SetTableForecast(Ranked(2), {});
-  engine.ReportForecast();
+  Probe(engine).SetTableForecast(Ranked(0), {});
+  Probe(engine).SetTableForecast(Ranked(2), {});
+  Probe(engine).ReportForecast();
   EXPECT_EQ(Grid().ColCount(), 6);
   EXPECT_EQ(Grid().CellHtml(0, 2), NumberCell(32, 0));
   EXPECT_EQ(RowHeights(), std::vector<int32_t>({20, 15, 0, 15}));
@@ -159,8 +160,8 @@ TEST_F(ForecastOutput, HiddenRowsKeepTheirNumbersAndThePlay) {
 // row number that would index past the hidden-row list).
 TEST_F(ForecastOutput, HideActsOnlyOnForecastRows) {
   SetUpEngine(mcmPlay, 3);
-  engine.SetTableForecast(Ranked(0), {4});
-  engine.ReportForecast();
+  Probe(engine).SetTableForecast(Ranked(0), {4});
+  Probe(engine).ReportForecast();
   // Such a click changes nothing, not even the grid.
   view.Grid().SetCellHtml(0, 0, QStringLiteral("untouched"));
   for (int32_t row : {0, -1, 4, 9}) {
@@ -179,10 +180,10 @@ TEST_F(ForecastOutput, HideActsOnlyOnForecastRows) {
 // table disabled; a later spin applies nothing and shows the end state again.
 TEST_F(ForecastOutput, TheLastCellPlayedEndsThePlay) {
   SetUpEngine(mcmPlay, 3);
-  engine.SetTableForecast(Ranked(0), {});
-  engine.SetTableForecast(Ranked(1), {17});
-  engine.SetTableForecast(Ranked(2), {});
-  engine.ReportForecast();
+  Probe(engine).SetTableForecast(Ranked(0), {});
+  Probe(engine).SetTableForecast(Ranked(1), {17});
+  Probe(engine).SetTableForecast(Ranked(2), {});
+  Probe(engine).ReportForecast();
   // The end state's note stays visible even when its row was that of a hidden table.
   view.Grid().SetCurrentRow(1);
   view.ClickHideTable();
@@ -213,9 +214,9 @@ TEST_F(ForecastOutput, TheLastCellPlayedEndsThePlay) {
 // take the last three widths.
 TEST_F(ForecastOutput, ChangedColumnWidthsAreKept) {
   SetUpEngine(mcmPlay, 2);
-  engine.SetTableForecast(Ranked(0), {1, 2, 3, 4, 5});
-  engine.SetTableForecast(Ranked(1), {6});
-  engine.ReportForecast();
+  Probe(engine).SetTableForecast(Ranked(0), {1, 2, 3, 4, 5});
+  Probe(engine).SetTableForecast(Ranked(1), {6});
+  Probe(engine).ReportForecast();
   ASSERT_EQ(Grid().ColCount(), 8);
   view.Grid().SetColWidth(0, 40);
   view.Grid().SetColWidth(3, 33);
@@ -223,24 +224,24 @@ TEST_F(ForecastOutput, ChangedColumnWidthsAreKept) {
   view.Grid().SetColWidth(5, 9);
   view.Grid().SetColWidth(6, 50);
   view.Grid().SetColWidth(7, 60);
-  engine.ReportForecast();
+  Probe(engine).ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({40, 15, 15, 33, 44, 9, 50, 60}));
 
-  engine.SetTableForecast(Ranked(0), {1, 2, 3, 4});
-  engine.ReportForecast();
+  Probe(engine).SetTableForecast(Ranked(0), {1, 2, 3, 4});
+  Probe(engine).ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({40, 15, 15, 33, 9, 50, 60}));
 
   // The waiting grid of a restart has one column: nothing is remembered from it.
   view.PrepareGrid();
-  engine.ReportForecast();
+  Probe(engine).ReportForecast();
   EXPECT_EQ(ColWidths(), std::vector<int32_t>({15, 15, 15, 15, 15, 28, 28}));
 }
 
 TEST_F(ForecastOutput, HistoryListIsGreyNewestFirst) {
   SetUpEngine(mcmPlay, 1);
-  engine.SetHistory({5, 0, 36}, 1);
+  Probe(engine).SetHistory({5, 0, 36}, 1);
   view.AddHistoryLine(QStringLiteral("kept"));
-  engine.ReportHistory();
+  Probe(engine).ReportHistory();
   EXPECT_EQ(view.HistoryLines(), QStringList({QStringLiteral("kept"),
                                               QStringLiteral("<FONT color=\"#808080\">3: <B>36</B></FONT>"),
                                               QStringLiteral("<FONT color=\"#808080\">2: <B>0</B></FONT>"),
@@ -371,7 +372,7 @@ TEST(ForecastGridModel, SizesAndCells) {
 // the waiting grid stays, and the ranking being built is never shown.
 TEST(ForecastOutputDuringSearch, PopupCommandsDrawNothing) {
   const TPlaySettings s = PlaySettingsOf(100, 10, 0, 2, 50);
-  TTestZelkorCalc engine;
+  TZelkorCalc engine(OneThread);
   TGridModelView view;
   view.PrepareGrid();
   engine.SetMode(mcmPlay);

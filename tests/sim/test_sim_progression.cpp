@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Application.h"
+#include "Fnv1a.h"
 #include "IniFile.h"
 #include "PluginEntries.h"
 #include "ProcessRandom.h"
@@ -68,20 +69,6 @@ TEST(SimulationWithProgression, RunSettlesEverySpinAndRecalcReproducesIt) {
   EXPECT_TRUE(lib.unload());
 }
 
-namespace {
-
-// FNV-1a over the bytes of each value, in order.
-struct TSignature {
-  uint64_t Value = 14695981039346656037ull;
-  template <class T>
-  void Add(const T &V) {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(&V);
-    for (size_t i = 0; i < sizeof(T); ++i) Value = (Value ^ bytes[i]) * 1099511628211ull;
-  }
-};
-
-}  // namespace
-
 // A whole 10,000-spin run from fixed seeds, reduced to one number: the spins, every
 // forecast the engine gave, every stake the plug-in made, every settlement and the
 // statistics. Any change to what a run yields moves it; a change that means to move
@@ -130,7 +117,7 @@ TEST(SimulationWithProgression, FixedSeedRunKeepsItsSignature) {
   ASSERT_EQ(run.SpinsCnt(), 10000);
   ASSERT_EQ(run.LastSpin(), 9999);
 
-  TSignature sig;
+  TFnv1a sig;
   for (int32_t s = 0; s < run.SpinsCnt(); ++s) {
     sig.Add(run.Spin(s));
     for (const TTableMask &mask : run.StoredForecast(s)) sig.Add(mask.Bytes);

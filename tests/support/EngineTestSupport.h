@@ -1,7 +1,9 @@
 #pragma once
 
-// Shared pieces of the engine tests: access to the engine's steps and state, a
-// recording view, a scripted yield hook and the comparison with the plain oracle.
+// Shared pieces of the engine tests: the spins of a first search, the
+// determinism signature, a recording view, a scripted yield hook and the
+// comparison with the plain oracle. The engine's steps and state are reached
+// through ZelkorCalcProbe.h.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,14 @@
 #include <map>
 #include <vector>
 
+#include "Fnv1a.h"
 #include "PlainZelkor.h"
 #include "ProcessRandom.h"
 #include "ScopedOverride.h"
+#include "SettingsFixtures.h"
 #include "UiYield.h"
 #include "ZelkorCalc.h"
+#include "ZelkorCalcProbe.h"
 #include "ZelkorView.h"
 
 // The real spins that most engine tests' first searches read.
@@ -26,111 +31,62 @@ inline const std::vector<uint8_t> SourceSpins = {17, 34, 6, 27, 13, 36, 11, 30, 
 // Readable texts in failure messages.
 inline void PrintTo(const QString &Text, std::ostream *Out) { *Out << '"' << Text.toStdString() << '"'; }
 
-class TTestZelkorCalc : public TZelkorCalc {
- public:
-  // The tests that count yields run the one-thread engine, which yields exactly
-  // where the definition does; the parallel tests choose their threads.
-  TTestZelkorCalc() { SetThreadCount(1); }
+// The tests that count yields run the one-thread engine, which yields exactly
+// where the definition does; the parallel tests choose their threads.
+constexpr int32_t OneThread = 1;
 
-  // Parallel steps however small the work: Threads workers, tasks of Block
-  // tables (0: chosen by the thread count), replay steps of Spins spins.
-  void RunOnWorkers(int32_t Threads, int32_t Block, int32_t Spins) {
-    SetThreadCount(Threads);
-    FMaxGroupUpdates = 0;  // one attempt's tables split, never attempts side by side
-    FMinParallelUpdates = 1;
-    FBlockTables = Block;
-    FStepUpdates = std::max<int64_t>(int64_t(Spins) * std::max(FPlaySettings.TablesCnt, 1), 1);
-  }
-  // Attempts side by side whatever their size, PerStep of them in each step,
-  // on Threads workers (one included); the replays of single attempts are split
-  // however small (on more than one thread).
-  void RunAttemptGroups(int32_t Threads, int32_t PerStep) {
-    SetThreadCount(Threads);
-    FGroupsOnOneThread = true;
-    FMaxGroupUpdates = std::numeric_limits<int64_t>::max();
-    FGroupAttempts = PerStep;
-    FMinParallelUpdates = 1;
-  }
-  int64_t GroupedAttempts() const { return FGroupedAttempts; }
-  bool GroupsInUse() const { return UseAttemptGroups(); }
-  bool StepActive() const { return FStepActive; }
-  uint32_t StepSeed() const { return FStepSeed; }
-  int32_t ForeignDraws() const { return FForeignDraws; }
+// A first search of Engine reads its real spins from Spins (oldest first).
+inline void SetSourceSpins(TZelkorCalc &Engine, const std::vector<uint8_t> &Spins) {
+  Engine.SetHistorySource([Spins](int32_t Count, const QString &, THistory &Out) {
+    const size_t n = std::min(Spins.size(), size_t(std::max(Count, 0)));
+    Out.assign(Spins.end() - std::ptrdiff_t(n), Spins.end());
+    return int32_t(n);
+  });
+}
 
-  using TZelkorCalc::ApplySpin;
-  using TZelkorCalc::Attempt;
-  using TZelkorCalc::BuildForecast;
-  using TZelkorCalc::FDraws;
-  using TZelkorCalc::FHiddenTables;
-  using TZelkorCalc::FTableIndex;
-  using TZelkorCalc::FTableKeys;
-  using TZelkorCalc::FUnplayedCount;
-  using TZelkorCalc::FUnplayedDuration;
-  using TZelkorCalc::GenerateVirtualTables;
-  using TZelkorCalc::HideTableClick;
-  using TZelkorCalc::MergeManualSpins;
-  using TZelkorCalc::Prepare;
-  using TZelkorCalc::ReplayHistory;
-  using TZelkorCalc::ReportForecast;
-  using TZelkorCalc::ReportHistory;
-  using TZelkorCalc::ResetTables;
-  using TZelkorCalc::ShowTablesClick;
-  using TZelkorCalc::SortTables;
-  using TZelkorCalc::SortTablesDesc;
-
-  // Makes the forecast of table T under its current assignment exactly Numbers:
-  // the cells of those numbers unplayed, every other cell played.
-  void SetTableForecast(int32_t T, const std::vector<int> &Numbers, int32_t Duration = 0) {
-    const std::array<uint8_t, Cells> row = VirtTable(T);
-    uint64_t cells = 0;
-    for (int n : Numbers) cells |= uint64_t(1) << row[size_t(n)];
-    FUnplayedCells[size_t(T)] = cells;
-    FUnplayedCount[size_t(T)] = uint8_t(Numbers.size());
-    FUnplayedDuration[size_t(T)] = Duration;
-  }
-
-  // A first search reads its real spins from Spins (oldest first).
-  void SetSourceSpins(const std::vector<uint8_t> &Spins) {
-    SetHistorySource([Spins](int32_t Count, const QString &, THistory &Out) {
-      const size_t n = std::min(Spins.size(), size_t(std::max(Count, 0)));
-      Out.assign(Spins.end() - std::ptrdiff_t(n), Spins.end());
-      return int32_t(n);
-    });
-  }
-  void SetHistory(const THistory &History, int32_t RealStart) {
-    FHistory = History;
-    FHistRealStartIndx = RealStart;
-  }
-  void SetManualSpins(const THistory &Spins) { FManualSpins = Spins; }
-};
-
-// FNV-1a over little-endian 64-bit words: the determinism signatures.
-struct TSignatureHash {
-  uint64_t H = 1469598103934665603ull;
-  void Mix(uint64_t V) {
-    for (int b = 0; b < 8; ++b) {
-      H ^= (V >> (8 * b)) & 0xFF;
-      H *= 1099511628211ull;
-    }
-  }
-};
+// The engine's signatures began from this value, FNV-1a's offset basis with its
+// last digit lost; the signatures recorded in the tests depend on it.
+constexpr uint64_t EngineSignatureBasis = 1469598103934665603ull;
 
 // What a search and its spins leave behind, as one number: the attempt count,
 // the process-wide generator, the ranking, every table's count and duration,
 // and the forecast.
 inline uint64_t EngineSignature(const TZelkorCalc &Engine) {
-  TSignatureHash h;
-  h.Mix(uint64_t(Engine.AttemptCount()));
-  h.Mix(Rovcore::RandSeed());
-  for (int32_t t : Engine.TableIndex()) h.Mix(uint64_t(t));
+  TFnv1a h{EngineSignatureBasis};
+  h.Word(uint64_t(Engine.AttemptCount()));
+  h.Word(Rovcore::RandSeed());
+  for (int32_t t : Engine.TableIndex()) h.Word(uint64_t(t));
   for (int32_t t = 0; t < Engine.TablesCnt(); ++t) {
-    h.Mix(Engine.UnplayedCount(t));
-    h.Mix(uint64_t(Engine.UnplayedDuration(t)));
+    h.Word(Engine.UnplayedCount(t));
+    h.Word(uint64_t(Engine.UnplayedDuration(t)));
   }
   for (const TTableMask &m : Engine.Forecast())
-    for (uint8_t b : m.Bytes) h.Mix(b);
-  return h.H;
+    for (uint8_t b : m.Bytes) h.Word(b);
+  return h.Value;
 }
+
+// The fixed-seed search of the determinism signatures: 300 tables ranked by
+// count times duration, a search from Seed on the Source spins, then Spins
+// given. A change that moves Signature changes what the engine computes and
+// must say why.
+struct TSignatureRun {
+  static TPlaySettings Settings() { return PlaySettingsOf(300, 40, 10, 5, 66, 0, true, 2); }
+  static inline const std::vector<uint8_t> Source = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9};
+  static constexpr uint32_t Seed = 20240601u;
+  static constexpr uint8_t Spins[] = {7, 0, 36};
+  static constexpr uint64_t Signature = 107479838852788270ull;
+
+  // The run on Engine, whose threads are set: its signature.
+  static uint64_t On(TZelkorCalc &Engine) {
+    Engine.SetMode(mcmTest);
+    Engine.SetPlaySettings(Settings());
+    SetSourceSpins(Engine, Source);
+    Rovcore::SetRandSeed(Seed);
+    Engine.Start();
+    for (uint8_t spin : Spins) Engine.AddManualSpin(spin);
+    return EngineSignature(Engine);
+  }
+};
 
 // The yields of one failed attempt of the one-thread search: its own, one per
 // table for every spin, and one per table after the forecast tables in the ranking.
@@ -184,12 +140,12 @@ inline void SetFakeView(TZelkorCalc &Engine, TFakeView *View) {
 
 // The usual set-up: the mode, the fake as the view, the settings and the spins
 // that a first search reads as real ones.
-inline void SetUpEngine(TTestZelkorCalc &Engine, TZelkorCalcMode Mode, TFakeView &View,
+inline void SetUpEngine(TZelkorCalc &Engine, TZelkorCalcMode Mode, TFakeView &View,
                         const TPlaySettings &Settings, const std::vector<uint8_t> &SourceSpins) {
   Engine.SetMode(Mode);
   SetFakeView(Engine, &View);
   Engine.SetPlaySettings(Settings);
-  Engine.SetSourceSpins(SourceSpins);
+  SetSourceSpins(Engine, SourceSpins);
 }
 
 // Counts yields and runs an action at a chosen one (numbered from 1).
@@ -227,7 +183,21 @@ class TYieldPlanScope : TYieldOverride {
   explicit TYieldPlanScope(TYieldPlan &Plan) : TYieldOverride(&TYieldPlan::Hook, &Plan) {}
 };
 
-inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlainZelkor &P) {
+// The oracle's search from generator state Seed, stopped at its yield StopAt
+// (numbered from 1; never when -1): whether it succeeded. Yields, when given,
+// receives the count of its yields.
+inline bool OracleSearch(TPlainZelkor &P, uint32_t Seed, int64_t StopAt, int64_t *Yields = nullptr) {
+  TYieldScript script;
+  script.ActAt = StopAt;
+  script.Action = [&] { P.Running = false; };
+  TYieldScope scope(script);
+  Rovcore::SetRandSeed(Seed);
+  const bool succeeded = P.Search();
+  if (Yields) *Yields = script.Calls;
+  return succeeded;
+}
+
+inline testing::AssertionResult SameState(const TZelkorCalc &E, const TPlainZelkor &P) {
   if (E.History() != P.History) return testing::AssertionFailure() << "history differs";
   if (E.HistRealStartIndx() != P.HistRealStartIndx)
     return testing::AssertionFailure() << "real start differs";
@@ -238,7 +208,7 @@ inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlain
       return testing::AssertionFailure() << "count of table " << t << " differs";
     if (E.UnplayedDuration(t) != P.UnplayedDuration[size_t(t)])
       return testing::AssertionFailure() << "duration of table " << t << " differs";
-    for (int c = 0; c < 37; ++c)
+    for (int c = 0; c < TZelkorCalc::Cells; ++c)
       if (E.UnplayedCell(t, c) != P.UnplayedCells[size_t(t)][size_t(c)])
         return testing::AssertionFailure() << "cell " << c << " of table " << t << " differs";
     if (E.VirtTable(t) != P.VirtTables[size_t(t)])
@@ -249,7 +219,7 @@ inline testing::AssertionResult SameState(const TTestZelkorCalc &E, const TPlain
 
 // A search by the engine and one by the oracle, each from generator state Seed:
 // the oracle's succeeds and both end in the same state.
-inline testing::AssertionResult SearchLikeTheOracle(TTestZelkorCalc &E, TPlainZelkor &P, uint32_t Seed) {
+inline testing::AssertionResult SearchLikeTheOracle(TZelkorCalc &E, TPlainZelkor &P, uint32_t Seed) {
   Rovcore::SetRandSeed(Seed);
   E.Start();
   Rovcore::SetRandSeed(Seed);
@@ -259,7 +229,7 @@ inline testing::AssertionResult SearchLikeTheOracle(TTestZelkorCalc &E, TPlainZe
 
 // One spin given to the engine and to the oracle, each from generator state
 // Seed: both leave the generator alike and end in the same state.
-inline testing::AssertionResult SpinLikeTheOracle(TTestZelkorCalc &E, TPlainZelkor &P, uint8_t Spin,
+inline testing::AssertionResult SpinLikeTheOracle(TZelkorCalc &E, TPlainZelkor &P, uint8_t Spin,
                                                   uint32_t Seed) {
   Rovcore::SetRandSeed(Seed);
   E.AddManualSpin(Spin);

@@ -141,6 +141,13 @@ struct TPlainZelkor {
     for (int32_t k = 0; k < T; ++k) TableIndex[size_t(k)] = Keys[size_t(k)].second;
   }
 
+  // The success test of an attempt, on the ranked tables.
+  bool Succeeded() const {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < S.ForecastTablesCnt; ++i) sum += UnplayedCount[size_t(TableIndex[size_t(i)])];
+    return sum >= S.ForecastCellsCnt;
+  }
+
   // The search loop without its reports; true when it succeeded.
   bool Search() {
     Running = true;
@@ -153,9 +160,7 @@ struct TPlainZelkor {
       if (!Running) break;
       SortTables();
       if (!Running) break;
-      int32_t sum = 0;
-      for (int32_t i = 0; i < S.ForecastTablesCnt; ++i) sum += UnplayedCount[size_t(TableIndex[size_t(i)])];
-      if (sum >= S.ForecastCellsCnt) return true;
+      if (Succeeded()) return true;
       Attempts++;
     }
     return false;
