@@ -2,12 +2,8 @@
 
 #include <QEvent>
 #include <QLayout>
-#include <QSpinBox>
 #include <algorithm>
 
-#include "NumberFormat.h"
-#include "NumericEdit.h"
-#include "StepsGrid.h"
 #include "frameSettings.h"
 
 namespace {
@@ -59,21 +55,21 @@ void TAdvProgr::DrawSettings(bool RunTime) {
   if (!RunTime) {
     FPresetFrame = new TframeSettings(nullptr);
     PlaceInContainer(FPresetFrame, connect.ContainerSettings, connect.Skin);
-    FPresetFrame->grdSteps->SetColWidths(2, 0);  // the preset frame has no hit counts
+    FPresetFrame->SetHitCountWidth(0);  // the preset frame has no hit counts
     return;
   }
   TframeSettings *frame = new TframeSettings(nullptr);
   FRunTimeFrame = frame;
   PlaceInContainer(frame, connect.ContainerRunTime, connect.Skin);
-  if (FPresetFrame) frame->edtProgrSteps->setValue(FPresetFrame->edtProgrSteps->value());
+  if (FPresetFrame) frame->SetStepCount(FPresetFrame->StepCount());
   // The count is shown, not edited, while the simulator is open.
-  frame->edtProgrSteps->setEnabled(false);
-  frame->grdSteps->SetColWidths(2, RunTimeHitColWidth);
+  frame->SetStepCountEditable(false);
+  frame->SetHitCountWidth(RunTimeHitColWidth);
   frame->SetGridWidth(RunTimeGridWidth);
   frame->SetNoHitRow(true);
   if (FPresetFrame) {
-    const int n = frame->edtProgrSteps->value();
-    for (int i = 1; i <= n; ++i) frame->grdSteps->SetCells(1, i, FPresetFrame->grdSteps->Cells(1, i));
+    const int n = frame->StepCount();
+    for (int i = 1; i <= n; ++i) frame->SetStake(i, FPresetFrame->Stake(i));
   }
 }
 
@@ -85,15 +81,11 @@ void TAdvProgr::FreeSettings(bool RunTime) {
 
 void TAdvProgr::Start() {
   if (FRunTimeFrame) {
-    TStepsGrid *grid = FRunTimeFrame->grdSteps;
-    const int n = FRunTimeFrame->edtProgrSteps->value();
+    const int n = FRunTimeFrame->StepCount();
     FMaxStep = n - 1;
     FBetSizes.resize(n);
-    for (int i = 0; i < n; ++i) {
-      FBetSizes[i] = StakeFromText(grid->Cells(1, i + 1), 1.0);
-      grid->SetCells(2, i + 1, QStringLiteral("0"));
-    }
-    grid->SetCells(2, n + 1, QStringLiteral("0"));
+    for (int i = 0; i < n; ++i) FBetSizes[i] = StakeFromText(FRunTimeFrame->Stake(i + 1), 1.0);
+    FRunTimeFrame->ClearHitCounts();
   }
   FCurrentStep = 0;
 }
@@ -132,11 +124,7 @@ TContinuedActions TAdvProgr::ProcessSpinResults(uint8_t OutN, double /*Win*/) {
 }
 
 void TAdvProgr::AddHit(int ARow) {
-  if (!FRunTimeFrame) return;
-  TStepsGrid *grid = FRunTimeFrame->grdSteps;
-  if (ARow < 1 || ARow >= grid->RowCount()) return;
-  const int32_t count = Rovcore::StrToIntDef(grid->Cells(2, ARow), 0);
-  grid->SetCells(2, ARow, QString::number(count + 1));
+  if (FRunTimeFrame) FRunTimeFrame->AddHit(ARow);
 }
 
 void TAdvProgr::SaveSettingsToIni(TIniFile *AIni) {

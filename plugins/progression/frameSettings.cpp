@@ -110,6 +110,7 @@ TframeSettings::TframeSettings(QWidget *AOwner) : QWidget(AOwner) {
   reDescr->setOpenLinks(false);
   reDescr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   scrbDescr = reDescr->verticalScrollBar();
+  scrbDescr->setObjectName(QStringLiteral("scrbDescr"));
   bsSkinSplitter1->addWidget(grdSteps);
   bsSkinSplitter1->addWidget(reDescr);
   // Only the description grows with the frame; the grid keeps its width.
@@ -190,6 +191,30 @@ void TframeSettings::SetNoHitRow(bool Value) {
   if (FNoHitRow == Value) return;
   FNoHitRow = Value;
   PrepareStepsTable();
+}
+
+int TframeSettings::StepCount() const { return edtProgrSteps->value(); }
+
+void TframeSettings::SetStepCount(int Count) { edtProgrSteps->setValue(Count); }
+
+QString TframeSettings::Stake(int Step) const { return grdSteps->Cells(1, Step); }
+
+void TframeSettings::SetStake(int Step, const QString &Text) { grdSteps->SetCells(1, Step, Text); }
+
+void TframeSettings::SetStepCountEditable(bool Editable) { edtProgrSteps->setEnabled(Editable); }
+
+void TframeSettings::SetHitCountWidth(int Width) { grdSteps->SetColWidths(2, Width); }
+
+void TframeSettings::ClearHitCounts() {
+  // Row n + 1 is the "No Hit" row; without one the grid ignores the write.
+  const int n = edtProgrSteps->value();
+  for (int i = 1; i <= n + 1; ++i) grdSteps->SetCells(2, i, QStringLiteral("0"));
+}
+
+void TframeSettings::AddHit(int Row) {
+  if (Row < 1 || Row >= grdSteps->RowCount()) return;
+  const int32_t count = Rovcore::StrToIntDef(grdSteps->Cells(2, Row), 0);
+  grdSteps->SetCells(2, Row, QString::number(count + 1));
 }
 
 void TframeSettings::edtProgrStepsChange() { PrepareStepsTable(); }

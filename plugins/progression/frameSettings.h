@@ -32,19 +32,30 @@ class TframeSettings : public QWidget {
   explicit TframeSettings(QWidget *AOwner = nullptr);
   ~TframeSettings() override;
 
-  // Sizes and fills the steps grid for the current step count.
-  void PrepareStepsTable();
   // Writes the settings; every stake is checked before the first key is written,
   // so a stake that is no number throws EConvertError and leaves the file as it was.
   void SaveToIni(TIniFile *ini);
   // Reads the settings if the file holds Progression settings; else changes nothing.
   void LoadFromIni(TIniFile *ini);
 
-  void edtProgrStepsChange();
-  void grdStepsCanEditCell(int ARow, int ACol, bool &CanEdit) const;
-  void grdStepsEditCellDone(int ACol, int ARow);
-  void btnSaveClick();
-  void btnLoadClick();
+  // The number of steps; a count outside MinSteps..MaxSteps becomes the nearest
+  // bound, and the grid follows.
+  int StepCount() const;
+  void SetStepCount(int Count);
+  // The stake text of step Step (1-based), as the grid shows it; a text set here is
+  // shown as it is.
+  QString Stake(int Step) const;
+  void SetStake(int Step, const QString &Text);
+  // Whether the user may change the step count; the run-time frame only shows it.
+  void SetStepCountEditable(bool Editable);
+
+  // The width of the hit count column; 0 hides it (the preset frame has no counts).
+  void SetHitCountWidth(int Width);
+  // Sets the count of every step and of the "No Hit" row to 0.
+  void ClearHitCounts();
+  // One more series ended in row Row: a step (1-based) or the "No Hit" row below
+  // the steps. A row outside the grid is ignored.
+  void AddHit(int Row);
 
   // The run-time frame keeps a row below the steps for the series that ran through
   // every step without a hit; it moves along when the step count changes.
@@ -57,9 +68,27 @@ class TframeSettings : public QWidget {
 
   // Binds the frame's skin data to the host's skin and applies it.
   void SetSkinData(TSkin *Skin);
+  TSkin *SkinData() const { return bsData; }
 
-  TSkin *bsData = nullptr;
+  // Runs a file dialog; true when the user chose a file. Tests put their own here.
+  std::function<bool(QFileDialog &)> ExecFileDialog;
+  // Shows the message of a failed save or load of the buttons.
+  std::function<void(const QString &)> ShowError;
 
+ private:
+  // Sizes and fills the steps grid for the current step count.
+  void PrepareStepsTable();
+
+  void edtProgrStepsChange();
+  void grdStepsCanEditCell(int ARow, int ACol, bool &CanEdit) const;
+  void grdStepsEditCellDone(int ACol, int ARow);
+  void btnSaveClick();
+  void btnLoadClick();
+
+  void ConfigureDialog(QFileDialog &Dialog, bool Save) const;
+  QString ChooseFile(bool Save);
+
+  // Each control's object name is its member's name; the tests find it by that.
   QWidget *pnlProgrSteps;
   TNumericEdit *edtProgrSteps;
   QLabel *lblProgrSteps;
@@ -71,15 +100,7 @@ class TframeSettings : public QWidget {
   QPushButton *btnSave;
   QPushButton *btnLoad;
 
-  // Runs a file dialog; true when the user chose a file. Tests put their own here.
-  std::function<bool(QFileDialog &)> ExecFileDialog;
-  // Shows the message of a failed save or load of the buttons.
-  std::function<void(const QString &)> ShowError;
-
- private:
-  void ConfigureDialog(QFileDialog &Dialog, bool Save) const;
-  QString ChooseFile(bool Save);
-
+  TSkin *bsData = nullptr;  // the host's, lent for as long as the frame lives
   bool FNoHitRow = false;
   int FNoHitRowIndex = 0;  // grid row that holds "No Hit", 0 when none
 };

@@ -9,8 +9,6 @@
 #include "FuzzSupport.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
-#include "NumericEdit.h"
-#include "StepsGrid.h"
 #include "frameSettings.h"
 
 namespace {
@@ -23,8 +21,8 @@ struct TSteps {
 
 TSteps StepsOf(const TframeSettings &Frame) {
   TSteps steps;
-  steps.Count = Frame.edtProgrSteps->value();
-  for (int i = 1; i <= steps.Count; ++i) steps.Stakes << Frame.grdSteps->Cells(1, i);
+  steps.Count = Frame.StepCount();
+  for (int i = 1; i <= steps.Count; ++i) steps.Stakes << Frame.Stake(i);
   return steps;
 }
 

@@ -9,6 +9,9 @@
 
 #include "CustomBetSystem.h"
 #include "NumberFormat.h"
+#include "NumericEdit.h"
+#include "StepsGrid.h"
+#include "WindowControls.h"
 
 // The widgets need one application object for the whole test program; it is made
 // before the first test and deleted after the last, so that Qt releases its fonts.
@@ -29,6 +32,10 @@ class TApplicationEnvironment : public ::testing::Environment {
 };
 
 inline void EnsureApplication() { TApplicationEnvironment::EnsureApplication(); }
+
+// The settings frame's steps grid and step-count edit, found by their names.
+inline TStepsGrid *StepsGrid(const QObject *Frame) { return Control<TStepsGrid>(Frame, "grdSteps"); }
+inline TNumericEdit *StepsEdit(const QObject *Frame) { return Control<TNumericEdit>(Frame, "edtProgrSteps"); }
 
 inline TTableMask MaskOf(std::initializer_list<int> Numbers) {
   TTableMask m;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QSpinBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <string>
@@ -37,12 +37,12 @@ class ProgressionTest : public ::testing::Test {
   // Steps with these stake texts in the preset frame, then the simulator's frame.
   void OpenSimulator(const std::vector<QString> &Stakes) {
     TframeSettings *preset = Bs.PresetFrame();
-    preset->edtProgrSteps->setValue(int(Stakes.size()));
-    for (size_t i = 0; i < Stakes.size(); ++i) preset->grdSteps->SetCells(1, int(i) + 1, Stakes[i]);
+    preset->SetStepCount(int(Stakes.size()));
+    for (size_t i = 0; i < Stakes.size(); ++i) preset->SetStake(int(i) + 1, Stakes[i]);
     Bs.DrawSettings(true);
   }
 
-  QString Count(int Row) const { return Bs.RunTimeFrame()->grdSteps->Cells(2, Row); }
+  QString Count(int Row) const { return StepsGrid(Bs.RunTimeFrame())->Cells(2, Row); }
 
   QWidget Settings;
   QWidget RunTime;
@@ -109,7 +109,7 @@ TEST_F(ProgressionTest, ForecastStakes) {
     SCOPED_TRACE(c.Name);
     // The stake is set in the simulator's frame, as the user may do before a run.
     OpenSimulator({QStringLiteral("1")});
-    Bs.RunTimeFrame()->grdSteps->SetCells(1, 1, c.Stake);
+    Bs.RunTimeFrame()->SetStake(1, c.Stake);
     Bs.Start();
     EXPECT_EQ(Bs.ProcessForecast(c.Forecast), c.Expected);
     TBetsMask hits;
@@ -169,7 +169,7 @@ TEST_F(ProgressionTest, ProgressionStates) {
       win = -win;  // the result never depends on the win
     }
     const int n = int(c.Steps.size());
-    ASSERT_EQ(Bs.RunTimeFrame()->grdSteps->RowCount(), n + 2);
+    ASSERT_EQ(StepsGrid(Bs.RunTimeFrame())->RowCount(), n + 2);
     for (int row = 1; row <= n + 1; ++row) EXPECT_EQ(Count(row), c.Counts[row - 1]) << "row " << row;
     Bs.FreeSettings(true);
   }
@@ -177,7 +177,7 @@ TEST_F(ProgressionTest, ProgressionStates) {
 
 TEST_F(ProgressionTest, StartReadsTheSimulatorsStakesAndClearsCounts) {
   OpenSimulator({"1", "1", "1", "1"});
-  TStepsGrid *grid = Bs.RunTimeFrame()->grdSteps;
+  TStepsGrid *grid = StepsGrid(Bs.RunTimeFrame());
   grid->SetCells(1, 1, QStringLiteral("2.5"));
   grid->SetCells(1, 2, QStringLiteral("abc"));
   grid->SetCells(1, 3, QStringLiteral("-3"));
@@ -196,7 +196,7 @@ TEST_F(ProgressionTest, StartReadsTheSimulatorsStakesAndClearsCounts) {
   EXPECT_EQ(Bs.CurrentStep(), 0);
   for (int row = 1; row <= 5; ++row) EXPECT_EQ(Count(row), "0") << "row " << row;
   // The preset frame's stakes are not what Start reads.
-  EXPECT_EQ(Bs.PresetFrame()->grdSteps->Cells(1, 1), "1");
+  EXPECT_EQ(Bs.PresetFrame()->Stake(1), "1");
 }
 
 TEST_F(ProgressionTest, SimulatorFrameCopiesThePresetSteps) {
@@ -208,25 +208,25 @@ TEST_F(ProgressionTest, SimulatorFrameCopiesThePresetSteps) {
   EXPECT_EQ(preset->parentWidget(), &Settings);
   EXPECT_EQ(rt->geometry(), RunTime.rect());  // fills its panel
   EXPECT_EQ(preset->geometry(), Settings.rect());
-  EXPECT_EQ(rt->bsData, &Skin);
+  EXPECT_EQ(rt->SkinData(), &Skin);
   EXPECT_EQ(rt->styleSheet(), Skin.StyleSheet);
 
-  EXPECT_EQ(rt->edtProgrSteps->value(), 3);
-  EXPECT_FALSE(rt->edtProgrSteps->isEnabled());
-  EXPECT_TRUE(preset->edtProgrSteps->isEnabled());
-  EXPECT_EQ(rt->grdSteps->ColWidths(2), 60);
-  EXPECT_EQ(preset->grdSteps->ColWidths(2), 0);
-  ASSERT_EQ(rt->grdSteps->RowCount(), 5);
+  EXPECT_EQ(rt->StepCount(), 3);
+  EXPECT_FALSE(StepsEdit(rt)->isEnabled());
+  EXPECT_TRUE(StepsEdit(preset)->isEnabled());
+  EXPECT_EQ(StepsGrid(rt)->ColWidths(2), 60);
+  EXPECT_EQ(StepsGrid(preset)->ColWidths(2), 0);
+  ASSERT_EQ(StepsGrid(rt)->RowCount(), 5);
   const char *expected[5][2] = {
       {"Step", "Bet Size (1 cell)"}, {"1", "1"}, {"2", "2.5"}, {"3", "4"}, {"", "No Hit"}};
   for (int row = 0; row < 5; ++row) {
-    EXPECT_EQ(rt->grdSteps->Cells(0, row), expected[row][0]) << row;
-    EXPECT_EQ(rt->grdSteps->Cells(1, row), expected[row][1]) << row;
+    EXPECT_EQ(StepsGrid(rt)->Cells(0, row), expected[row][0]) << row;
+    EXPECT_EQ(StepsGrid(rt)->Cells(1, row), expected[row][1]) << row;
   }
   // Neither the hit counts nor the "No Hit" row can be edited.
   for (int row = 1; row <= 4; ++row) {
-    const QModelIndex hits = rt->grdSteps->model()->index(row - 1, 2);
-    const QModelIndex stake = rt->grdSteps->model()->index(row - 1, 1);
+    const QModelIndex hits = StepsGrid(rt)->model()->index(row - 1, 2);
+    const QModelIndex stake = StepsGrid(rt)->model()->index(row - 1, 1);
     EXPECT_FALSE(hits.flags() & Qt::ItemIsEditable) << row;
     EXPECT_EQ(bool(stake.flags() & Qt::ItemIsEditable), row <= 3) << row;
   }
@@ -261,9 +261,9 @@ TEST_F(ProgressionTest, SimulatorLoadKeepsTheNoHitRow) {
     Dialog.selectFile(path);
     return true;
   };
-  rt->btnLoadClick();
-  TStepsGrid *grid = rt->grdSteps;
-  ASSERT_EQ(rt->edtProgrSteps->value(), 5);
+  Control<QPushButton>(rt, "btnLoad")->click();
+  TStepsGrid *grid = StepsGrid(rt);
+  ASSERT_EQ(rt->StepCount(), 5);
   ASSERT_EQ(grid->RowCount(), 7);
   EXPECT_EQ(grid->Cells(0, 4), "4");  // the old "No Hit" row is a step again
   EXPECT_EQ(grid->Cells(1, 4), "4");
@@ -285,11 +285,11 @@ TEST_F(ProgressionTest, SimulatorLoadKeepsTheNoHitRow) {
   ASSERT_TRUE(WriteAll(path,
                        "[BetSystemVersionInfo]\nBetSystemName=Progression\nBetSystemVersion=1.0\n"
                        "[BetSystemData]\nStepCnt=2\nStep1=7\nStep2=8\n"));
-  rt->btnLoadClick();
+  Control<QPushButton>(rt, "btnLoad")->click();
   ASSERT_EQ(grid->RowCount(), 4);
   EXPECT_EQ(grid->Cells(1, 3), "No Hit");
   rt->SetNoHitRow(false);  // shows the kept rows below as steps again
-  rt->edtProgrSteps->setValue(6);
+  rt->SetStepCount(6);
   EXPECT_EQ(grid->Cells(1, 5), "5");
   EXPECT_EQ(grid->Cells(1, 6), "1");  // was "No Hit", never a stake
 }
@@ -338,7 +338,7 @@ TEST_F(ProgressionTest, SettingsGoThroughThePresetFrame) {
   const QString path = dir.filePath(QStringLiteral("host.rv3"));
   ASSERT_TRUE(WriteAll(path, "[TESTSETTINGS]\r\nBetSystem=Progression\r\n"));
   OpenSimulator({"1", "2", "4"});
-  Bs.RunTimeFrame()->grdSteps->SetCells(1, 1, QStringLiteral("9"));  // not what is saved
+  StepsGrid(Bs.RunTimeFrame())->SetCells(1, 1, QStringLiteral("9"));  // not what is saved
   {
     TIniFile ini(path);
     Bs.SaveSettingsToIni(&ini);
@@ -361,6 +361,6 @@ TEST_F(ProgressionTest, SettingsGoThroughThePresetFrame) {
     TIniFile ini(path);
     other.LoadSettingsFromIni(&ini);
   }
-  EXPECT_EQ(other.PresetFrame()->edtProgrSteps->value(), 3);
-  EXPECT_EQ(other.PresetFrame()->grdSteps->Cells(1, 3), "4");
+  EXPECT_EQ(other.PresetFrame()->StepCount(), 3);
+  EXPECT_EQ(other.PresetFrame()->Stake(3), "4");
 }

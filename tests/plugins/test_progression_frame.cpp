@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -33,16 +34,23 @@ class FrameTest : public ::testing::Test {
     Frame = std::make_unique<TframeSettings>();
   }
 
+  TStepsGrid *Grid() const { return StepsGrid(Frame.get()); }
+  TNumericEdit *Edit() const { return StepsEdit(Frame.get()); }
+  template <class T>
+  T *Named(const char *Name) const {
+    return Control<T>(Frame, Name);
+  }
+
   QString Path(const char *Name) const { return Dir.filePath(QString::fromUtf8(Name)); }
 
   void SetStakes(const std::vector<QString> &Stakes) {
-    Frame->edtProgrSteps->setValue(int(Stakes.size()));
-    for (size_t i = 0; i < Stakes.size(); ++i) Frame->grdSteps->SetCells(1, int(i) + 1, Stakes[i]);
+    Frame->SetStepCount(int(Stakes.size()));
+    for (size_t i = 0; i < Stakes.size(); ++i) Frame->SetStake(int(i) + 1, Stakes[i]);
   }
 
   std::vector<QString> Stakes() const {
     std::vector<QString> s;
-    for (int i = 1; i <= Frame->edtProgrSteps->value(); ++i) s.push_back(Frame->grdSteps->Cells(1, i));
+    for (int i = 1; i <= Frame->StepCount(); ++i) s.push_back(Frame->Stake(i));
     return s;
   }
 
@@ -59,7 +67,7 @@ class FrameTest : public ::testing::Test {
 
   // Finishes an edit of a grid cell the way the cell editor does.
   QString EditCell(int ACol, int ARow, const QString &Text) {
-    TStepsGrid *g = Frame->grdSteps;
+    TStepsGrid *g = Grid();
     g->model()->setData(g->model()->index(ARow - 1, ACol), Text, Qt::EditRole);
     return g->Cells(ACol, ARow);
   }
@@ -74,15 +82,15 @@ const QByteArray ProgressionHeader =
 }  // namespace
 
 TEST_F(FrameTest, NewFrame) {
-  EXPECT_EQ(Frame->edtProgrSteps->value(), 36);
-  EXPECT_EQ(Frame->edtProgrSteps->text(), "36");
-  EXPECT_EQ(Frame->edtProgrSteps->minimum(), 1);
-  EXPECT_EQ(Frame->edtProgrSteps->maximum(), 1000);
-  EXPECT_EQ(Frame->lblProgrSteps->text(), "  The number of progression steps (min=1, max=1000)");
-  EXPECT_GT(Frame->lblProgrSteps->frameWidth(), 0);  // a framed caption
-  EXPECT_EQ(Frame->btnSave->text(), "Save Settings");
-  EXPECT_EQ(Frame->btnLoad->text(), "Load Settings");
-  TStepsGrid *g = Frame->grdSteps;
+  EXPECT_EQ(Edit()->value(), 36);
+  EXPECT_EQ(Edit()->text(), "36");
+  EXPECT_EQ(Edit()->minimum(), 1);
+  EXPECT_EQ(Edit()->maximum(), 1000);
+  EXPECT_EQ(Named<QLabel>("lblProgrSteps")->text(), "  The number of progression steps (min=1, max=1000)");
+  EXPECT_GT(Named<QLabel>("lblProgrSteps")->frameWidth(), 0);  // a framed caption
+  EXPECT_EQ(Named<QPushButton>("btnSave")->text(), "Save Settings");
+  EXPECT_EQ(Named<QPushButton>("btnLoad")->text(), "Load Settings");
+  TStepsGrid *g = Grid();
   ASSERT_EQ(g->RowCount(), 37);
   EXPECT_EQ(g->Cells(0, 0), "Step");
   EXPECT_EQ(g->Cells(1, 0), "Bet Size (1 cell)");
@@ -97,23 +105,48 @@ TEST_F(FrameTest, NewFrame) {
     EXPECT_EQ(g->Cells(2, i), "");
   }
   // The description comes from the plug-in's own resources and cannot be edited.
-  EXPECT_TRUE(Frame->reDescr->isReadOnly());
-  EXPECT_TRUE(Frame->reDescr->toPlainText().startsWith("Progression"));
-  EXPECT_TRUE(Frame->reDescr->toPlainText().contains("1 to 1000"));
+  EXPECT_TRUE(Named<QTextBrowser>("reDescr")->isReadOnly());
+  EXPECT_TRUE(Named<QTextBrowser>("reDescr")->toPlainText().startsWith("Progression"));
+  EXPECT_TRUE(Named<QTextBrowser>("reDescr")->toPlainText().contains("1 to 1000"));
+}
+
+// Tests and tools reach the controls by these names only.
+TEST_F(FrameTest, EveryControlIsFoundByItsName) {
+  const char *names[] = {"pnlProgrSteps", "edtProgrSteps", "lblProgrSteps", "bsSkinSplitter1", "grdSteps",
+                         "reDescr",       "scrbDescr",     "bsSkinPanel1",  "btnSave",         "btnLoad"};
+  for (const char *name : names) EXPECT_NO_THROW(Named<QWidget>(name)) << name;
+  EXPECT_EQ(Named<QScrollBar>("scrbDescr"), Named<QTextBrowser>("reDescr")->verticalScrollBar());
+}
+
+// Without the "No Hit" row the counts stop at the last step.
+TEST_F(FrameTest, HitCounts) {
+  SetStakes({"1", "2", "4"});
+  Grid()->SetCells(2, 2, QStringLiteral("x"));
+  Frame->AddHit(2);  // a count that is no number starts again
+  Frame->AddHit(0);
+  Frame->AddHit(4);
+  EXPECT_EQ(Grid()->Cells(2, 2), "1");
+  Frame->ClearHitCounts();
+  Frame->AddHit(3);
+  Frame->AddHit(3);
+  std::vector<QString> counts;
+  for (int row = 1; row <= 4; ++row) counts.push_back(Grid()->Cells(2, row));
+  EXPECT_EQ(counts, (std::vector<QString>{"0", "0", "2", ""}));
+  EXPECT_EQ(Grid()->RowCount(), 4);
 }
 
 TEST_F(FrameTest, FewerStepsKeepTheStakesOfTheRowsTakenAway) {
-  Frame->grdSteps->SetCells(1, 20, QStringLiteral("7"));
-  Frame->grdSteps->SetCells(1, 36, QStringLiteral("0.5"));
-  Frame->edtProgrSteps->setValue(10);
-  EXPECT_EQ(Frame->grdSteps->RowCount(), 11);
-  EXPECT_EQ(Frame->grdSteps->model()->rowCount(), 10);
-  Frame->edtProgrSteps->setValue(36);
-  EXPECT_EQ(Frame->grdSteps->Cells(1, 20), "7");
-  EXPECT_EQ(Frame->grdSteps->Cells(1, 36), "0.5");
-  Frame->edtProgrSteps->setValue(40);
-  EXPECT_EQ(Frame->grdSteps->Cells(0, 40), "40");
-  EXPECT_EQ(Frame->grdSteps->Cells(1, 40), "1");
+  Grid()->SetCells(1, 20, QStringLiteral("7"));
+  Grid()->SetCells(1, 36, QStringLiteral("0.5"));
+  Edit()->setValue(10);
+  EXPECT_EQ(Grid()->RowCount(), 11);
+  EXPECT_EQ(Grid()->model()->rowCount(), 10);
+  Edit()->setValue(36);
+  EXPECT_EQ(Grid()->Cells(1, 20), "7");
+  EXPECT_EQ(Grid()->Cells(1, 36), "0.5");
+  Edit()->setValue(40);
+  EXPECT_EQ(Grid()->Cells(0, 40), "40");
+  EXPECT_EQ(Grid()->Cells(1, 40), "1");
 }
 
 TEST_F(FrameTest, TypedStepCountsStayInRange) {
@@ -124,25 +157,25 @@ TEST_F(FrameTest, TypedStepCountsStayInRange) {
   const Case cases[] = {{"0", 1}, {"5000", 1000}, {"12", 12}, {"1000", 1000}, {"-4", 1}, {"7x", 7}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Typed);
-    QLineEdit *line = Frame->edtProgrSteps->findChild<QLineEdit *>();
+    QLineEdit *line = Edit()->findChild<QLineEdit *>();
     ASSERT_NE(line, nullptr);
     line->selectAll();
-    QTest::keyClicks(Frame->edtProgrSteps, QString::fromUtf8(c.Typed));
-    EXPECT_EQ(Frame->edtProgrSteps->value(), c.Steps);
-    EXPECT_EQ(Frame->grdSteps->RowCount(), c.Steps + 1);
+    QTest::keyClicks(Edit(), QString::fromUtf8(c.Typed));
+    EXPECT_EQ(Edit()->value(), c.Steps);
+    EXPECT_EQ(Grid()->RowCount(), c.Steps + 1);
   }
   // Neither the arrow keys nor the wheel step the count, and no arrows show.
-  Frame->edtProgrSteps->setValue(20);
-  QTest::keyClick(Frame->edtProgrSteps, Qt::Key_Up);
-  QTest::keyClick(Frame->edtProgrSteps, Qt::Key_Down);
-  QTest::keyClick(Frame->edtProgrSteps, Qt::Key_Down);
-  const QPointF centre = QRectF(Frame->edtProgrSteps->rect()).center();
-  QWheelEvent wheel(centre, Frame->edtProgrSteps->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+  Edit()->setValue(20);
+  QTest::keyClick(Edit(), Qt::Key_Up);
+  QTest::keyClick(Edit(), Qt::Key_Down);
+  QTest::keyClick(Edit(), Qt::Key_Down);
+  const QPointF centre = QRectF(Edit()->rect()).center();
+  QWheelEvent wheel(centre, Edit()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(Frame->edtProgrSteps, &wheel);
-  EXPECT_EQ(Frame->edtProgrSteps->value(), 20);
-  EXPECT_EQ(Frame->grdSteps->RowCount(), 21);
-  EXPECT_EQ(Frame->edtProgrSteps->buttonSymbols(), QAbstractSpinBox::NoButtons);
+  QApplication::sendEvent(Edit(), &wheel);
+  EXPECT_EQ(Edit()->value(), 20);
+  EXPECT_EQ(Grid()->RowCount(), 21);
+  EXPECT_EQ(Edit()->buttonSymbols(), QAbstractSpinBox::NoButtons);
 }
 
 TEST_F(FrameTest, FinishedStakeEdits) {
@@ -159,7 +192,7 @@ TEST_F(FrameTest, FinishedStakeEdits) {
   // Other columns are left as typed.
   EXPECT_EQ(EditCell(2, 2, QStringLiteral("-x")), "-x");
   // The stake is typed where it is shown: at the right.
-  TStepsGrid *g = Frame->grdSteps;
+  TStepsGrid *g = Grid();
   const QModelIndex stake = g->model()->index(0, 1);
   g->setCurrentIndex(stake);
   g->edit(stake);
@@ -169,7 +202,7 @@ TEST_F(FrameTest, FinishedStakeEdits) {
 }
 
 TEST_F(FrameTest, OnlyTheStakesOfTheStepsCanBeEdited) {
-  Frame->edtProgrSteps->setValue(3);
+  Edit()->setValue(3);
   struct Case {
     int Row, Col;
     bool CanEdit;
@@ -178,15 +211,15 @@ TEST_F(FrameTest, OnlyTheStakesOfTheStepsCanBeEdited) {
                         {1, 2, false}, {3, 2, false}, {1, 0, true}};
   for (const Case &c : cases) {
     bool canEdit = true;
-    Frame->grdStepsCanEditCell(c.Row, c.Col, canEdit);
+    Grid()->OnCanEditCell(c.Row, c.Col, canEdit);
     EXPECT_EQ(canEdit, c.CanEdit) << c.Row << "," << c.Col;
     canEdit = false;  // never turns a forbidden edit into an allowed one
-    Frame->grdStepsCanEditCell(c.Row, c.Col, canEdit);
+    Grid()->OnCanEditCell(c.Row, c.Col, canEdit);
     EXPECT_FALSE(canEdit);
   }
   // In the grid the fixed step column is never editable either.
-  EXPECT_FALSE(Frame->grdSteps->model()->index(0, 0).flags() & Qt::ItemIsEditable);
-  EXPECT_TRUE(Frame->grdSteps->model()->index(0, 1).flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(Grid()->model()->index(0, 0).flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(Grid()->model()->index(0, 1).flags() & Qt::ItemIsEditable);
 }
 
 TEST_F(FrameTest, SavedFileText) {
@@ -209,7 +242,7 @@ TEST_F(FrameTest, SavingFewerStepsLeavesTheOldKeys) {
 
   Frame = std::make_unique<TframeSettings>();
   Load(Path("s.ini"));
-  EXPECT_EQ(Frame->edtProgrSteps->value(), 3);
+  EXPECT_EQ(Edit()->value(), 3);
   EXPECT_EQ(Stakes(), (std::vector<QString>{"0.1", "2.5", "1E20"}));
 }
 
@@ -247,15 +280,15 @@ TEST_F(FrameTest, LoadedValues) {
     ASSERT_TRUE(WriteAll(Path("l.ini"), ProgressionHeader + c.Data));
     Load(Path("l.ini"));
     EXPECT_EQ(Stakes(), c.Stakes);
-    EXPECT_EQ(Frame->grdSteps->RowCount(), int(c.Stakes.size()) + 1);
+    EXPECT_EQ(Grid()->RowCount(), int(c.Stakes.size()) + 1);
   }
   // Above the range: the edit keeps 1000 steps, each read or 1.
   Frame = std::make_unique<TframeSettings>();
   ASSERT_TRUE(WriteAll(Path("l.ini"), ProgressionHeader + "StepCnt=5000\r\nStep1000=3\r\nStep1001=4\r\n"));
   Load(Path("l.ini"));
-  EXPECT_EQ(Frame->edtProgrSteps->value(), 1000);
-  EXPECT_EQ(Frame->grdSteps->Cells(1, 999), "1");
-  EXPECT_EQ(Frame->grdSteps->Cells(1, 1000), "3");
+  EXPECT_EQ(Edit()->value(), 1000);
+  EXPECT_EQ(Grid()->Cells(1, 999), "1");
+  EXPECT_EQ(Grid()->Cells(1, 1000), "3");
 }
 
 TEST_F(FrameTest, LoadingAnotherKindOfFileChangesNothing) {
@@ -281,10 +314,10 @@ TEST_F(FrameTest, LoadingAnotherKindOfFileChangesNothing) {
 }
 
 TEST_F(FrameTest, LoadLeavesTheHitCountsAlone) {
-  Frame->edtProgrSteps->setValue(2);
-  Frame->grdSteps->SetCells(2, 1, QStringLiteral("5"));
+  Edit()->setValue(2);
+  Grid()->SetCells(2, 1, QStringLiteral("5"));
   Load(DataFile("steps-1-2-4.ini"));
-  EXPECT_EQ(Frame->grdSteps->Cells(2, 1), "5");
+  EXPECT_EQ(Grid()->Cells(2, 1), "5");
   EXPECT_EQ(Stakes(), (std::vector<QString>{"1", "2", "4"}));
 }
 
@@ -293,7 +326,7 @@ TEST_F(FrameTest, SaveWithAStakeThatIsNoNumberWritesNothing) {
   const QByteArray before = "[TESTSETTINGS]\r\nSeriesLength=100\r\n[BetSystemData]\r\nStepCnt=9\r\n";
   ASSERT_TRUE(WriteAll(Path("host.rv3"), before));
   SetStakes({"1", "2", "4"});
-  Frame->grdSteps->SetCells(1, 3, QStringLiteral("abc"));
+  Grid()->SetCells(1, 3, QStringLiteral("abc"));
   {
     TIniFile ini(Path("host.rv3"));
     try {
@@ -313,7 +346,7 @@ TEST_F(FrameTest, SaveWithAStakeThatIsNoNumberWritesNothing) {
     Dialog.selectFile(Path("button.ini"));
     return true;
   };
-  Frame->btnSaveClick();
+  Named<QPushButton>("btnSave")->click();
   EXPECT_EQ(shown, "'abc' is not a valid floating point value");
   EXPECT_FALSE(QFile::exists(Path("button.ini")));
 }
@@ -339,8 +372,8 @@ TEST_F(FrameTest, Buttons) {
   Frame->ShowError = [&](const QString &Message) { shown = Message; };
 
   // Cancelled dialogs do nothing.
-  Frame->btnSave->click();
-  Frame->btnLoad->click();
+  Named<QPushButton>("btnSave")->click();
+  Named<QPushButton>("btnLoad")->click();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].Title, "Save file");
   EXPECT_EQ(seen[0].Filters, QStringList{"Ini Files (*.ini)"});
@@ -354,16 +387,16 @@ TEST_F(FrameTest, Buttons) {
 
   chosen = Path("mine.ini");
   SetStakes({"1", "2", "4"});
-  Frame->btnSave->click();
+  Named<QPushButton>("btnSave")->click();
   EXPECT_EQ(ReadAll(chosen), ReadAll(DataFile("steps-1-2-4.ini")));
   SetStakes({"9"});
-  Frame->btnLoad->click();
+  Named<QPushButton>("btnLoad")->click();
   EXPECT_EQ(Stakes(), (std::vector<QString>{"1", "2", "4"}));
   EXPECT_TRUE(shown.isEmpty());
 
   // A file that cannot be written is reported.
   chosen = Dir.path();  // a folder where the file should be
-  Frame->btnSave->click();
+  Named<QPushButton>("btnSave")->click();
   EXPECT_FALSE(shown.isEmpty());
 }
 
@@ -373,9 +406,9 @@ TEST_F(FrameTest, Skin) {
   skin.Window = 0xFF102030;
   skin.Button = 0xFF405060;
   Frame->SetSkinData(&skin);
-  EXPECT_EQ(Frame->bsData, &skin);
+  EXPECT_EQ(Frame->SkinData(), &skin);
   EXPECT_EQ(Frame->styleSheet(), skin.StyleSheet);
   EXPECT_EQ(Frame->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
-  EXPECT_EQ(Frame->grdSteps->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+  EXPECT_EQ(Grid()->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
             QColor(0x40, 0x50, 0x60));
 }
