@@ -58,12 +58,6 @@ ROVANTA_ASSERT_PRIVATE(TframeHistoryPicker, frameRTable1);
 ROVANTA_ASSERT_PRIVATE(TframeHistoryPicker, bsSkinSplitter1);
 ROVANTA_ASSERT_PRIVATE(TframeHistoryPicker, lstHist);
 
-// The check itself: a concept that sees a public member does see it.
-struct TOpen {
-  int lstHist;
-};
-static_assert(Reaches_lstHist<TOpen>);
-
 }  // namespace
 
 // The checks above are the test; this names it in the test list.

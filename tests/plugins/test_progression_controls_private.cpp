@@ -33,12 +33,6 @@ ROVANTA_ASSERT_PRIVATE(TframeSettings, bsSkinPanel1);
 ROVANTA_ASSERT_PRIVATE(TframeSettings, btnSave);
 ROVANTA_ASSERT_PRIVATE(TframeSettings, btnLoad);
 
-// The check itself: a concept that sees a public member does see it.
-struct TOpen {
-  int grdSteps;
-};
-static_assert(Reaches_grdSteps<TOpen>);
-
 }  // namespace
 
 // The checks above are the test; this names it in the test list.

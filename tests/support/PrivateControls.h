@@ -16,3 +16,12 @@
 
 #define ROVANTA_ASSERT_PRIVATE(Window, Name) \
   static_assert(!Reaches_##Name<Window>, #Window "::" #Name " is a public control")
+
+// The check itself: a concept that sees a public member does see it.
+namespace PrivateControlsSelfCheck {
+ROVANTA_REACHABLE(Probe);
+struct TOpen {
+  int Probe;
+};
+static_assert(Reaches_Probe<TOpen>);
+}  // namespace PrivateControlsSelfCheck
