@@ -251,14 +251,14 @@ void TframeTableFinder::ShowHPpanel() {
   // The whole table shows whatever size the window had: the splitter may not make
   // the panel lower than the table needs, and the window grows to hold the panel
   // below the grid's least height. That is also the least size the user can give
-  // the window while the picker shows. The window never shrinks here
-  // (sizes.WindowWidth), and what it needs holds also against a restored place
-  // that is still waiting for the frame.
-  const int32_t panelLeast = table.height() + HPpanelExtraHeight;
-  bsSkinPanel1->setMinimumHeight(panelLeast);
+  // the window while the picker shows. Neither ever shrinks here, and what the
+  // window needs holds also against a restored place that is still waiting for
+  // the frame. The least sizes are what the table needs from nothing.
+  const THPpanelSizes needed = HPpanelSizes(table.width(), table.height(), 0, 0);
+  bsSkinPanel1->setMinimumHeight(needed.PanelHeight);
   const int32_t splitterLeast =
-      sgForecast->minimumSizeHint().height() + splitBott->handleWidth() + panelLeast;
-  const QSize least(table.width() + WindowExtraWidth, form->height() - splitBott->height() + splitterLeast);
+      sgForecast->minimumSizeHint().height() + splitBott->handleWidth() + needed.PanelHeight;
+  const QSize least(needed.WindowWidth, form->height() - splitBott->height() + splitterLeast);
   form->setMinimumSize(least);
   GrowWindow(*form, least);
   SetPanelHeight(sizes.PanelHeight);

@@ -152,8 +152,7 @@ TCommentAnswer THistoryManagerPage::Ask(const QString &Text, bool MayCancel) {
 
 bool THistoryManagerPage::ConfirmLeave(TLeaving Leaving) {
   const bool mayStay = Leaving == TLeaving::MayStay;
-  FManager.SetComment(memCommentsToHistFile->toPlainText());
-  if (!FManager.CommentUnsaved()) return true;
+  if (!TypedCommentUnsaved()) return true;
   switch (Ask(Rovcore::Format(untStrings::rsSaveCommentQuestion, {FManager.BrowsedFileName()}), mayStay)) {
     case TCommentAnswer::Yes: {
       const QString error = FManager.SaveComments();
@@ -169,6 +168,11 @@ bool THistoryManagerPage::ConfirmLeave(TLeaving Leaving) {
       break;
   }
   return !mayStay;
+}
+
+bool THistoryManagerPage::TypedCommentUnsaved() {
+  FManager.SetComment(memCommentsToHistFile->toPlainText());
+  return FManager.CommentUnsaved();
 }
 
 bool THistoryManagerPage::MayChoose(int Row) {
@@ -200,8 +204,7 @@ bool THistoryManagerPage::eventFilter(QObject *Watched, QEvent *Event) {
   if (FTryingTabs || !FPages || (Watched != FPages && Watched != FPages->tabBar()) ||
       FPages->currentWidget() != this)
     return QWidget::eventFilter(Watched, Event);
-  FManager.SetComment(memCommentsToHistFile->toPlainText());
-  if (!FManager.CommentUnsaved()) return false;
+  if (!TypedCommentUnsaved()) return false;
   const int target = PageAfter(Watched, Event);
   if (target >= 0 && ConfirmLeave()) FPages->setCurrentIndex(target);
   // Delivered already, while it was tried.

@@ -58,6 +58,8 @@ class THistoryManagerPage : public QWidget {
   void ShowState();
   void ShowError(const QString &Text);
   TCommentAnswer Ask(const QString &Text, bool MayCancel);
+  // Takes the typed comment into the manager: whether it differs from the saved one.
+  bool TypedCommentUnsaved();
   // Whether the list may move to Row: asks first when that would leave typed text.
   bool MayChoose(int Row);
   // The page that Event, sent to Watched, would make Pages show; -1 for none.
