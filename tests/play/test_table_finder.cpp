@@ -20,6 +20,7 @@
 #include "SessionHistFile.h"
 #include "SpinsClipboard.h"
 #include "SpinsCodec.h"
+#include "SplitterDrag.h"
 #include "TableFinderRules.h"
 #include "TableFinderTestSupport.h"
 #include "WindowPlacement.h"
@@ -352,15 +353,7 @@ TEST_F(TableFinderTest, ThePickersBorderStopsAtTheTable) {
     ASSERT_EQ(table->RectWidth(), tableWidth);
     const int listBefore = list->width();
 
-    // The handle follows the mouse: each point is where the mouse is now, seen
-    // from the handle where it is now.
-    const QSplitter *splitter = Control<QSplitter>(PickerOf(frame), "bsSkinSplitter1");
-    QSplitterHandle *handle = splitter->handle(1);
-    const QPoint grip = handle->geometry().center();
-    const auto at = [&](int Moved) { return handle->mapFrom(splitter, grip + QPoint(Moved, 0)); };
-    QTest::mousePress(handle, Qt::LeftButton, {}, at(0));
-    for (int moved = 10; moved <= c.Drag; moved += 10) QTest::mouseMove(handle, at(moved));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(c.Drag));
+    DragSplitterHandle(*Control<QSplitter>(PickerOf(frame), "bsSkinSplitter1"), 1, QPoint(c.Drag, 0));
     Pump();
 
     EXPECT_EQ(form->width(), c.WindowWidth);

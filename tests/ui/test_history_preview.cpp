@@ -22,6 +22,7 @@
 #include "HistorySpins.h"
 #include "HistoryTestFolder.h"
 #include "MessageDialog.h"
+#include "SplitterDrag.h"
 #include "Strings.h"
 #include "WindowControls.h"
 #include "frmHistoryPreview.h"
@@ -508,18 +509,12 @@ TEST_F(HistoryPreviewTest, TheBorderKeepsBothCaptionsAndApplyInView) {
   QStringList faults;
   QTimer::singleShot(0, &w, [&] {
     auto *splitter = Control<QSplitter>(w, "bsSkinSplitter1");
-    QSplitterHandle *handle = splitter->handle(1);
     const auto whole = [&](const QWidget *Part) {
       return Part->isVisible() && Part->visibleRegion().boundingRect() == Part->rect() &&
              w.rect().contains(QRect(Part->mapTo(&w, QPoint(0, 0)), Part->size()));
     };
     for (const int drag : {-20, 20, 20, -20, -300, 300}) {
-      // Each point is where the mouse is now, seen from the handle where it is now.
-      const QPoint grip = handle->geometry().center();
-      const auto at = [&](int Moved) { return handle->mapFrom(splitter, grip + QPoint(0, Moved)); };
-      QTest::mousePress(handle, Qt::LeftButton, {}, at(0));
-      for (int step = 1; step <= 10; ++step) QTest::mouseMove(handle, at(drag * step / 10));
-      QTest::mouseRelease(handle, Qt::LeftButton, {}, at(drag));
+      DragSplitterHandle(*splitter, 1, QPoint(0, drag));
       QCoreApplication::processEvents();
 
       const QString where = QStringLiteral("after %1 px: ").arg(drag);
