@@ -183,12 +183,27 @@ start_play() {
   wait_for 150 width_at_least "$play" "$expected_width" ||
     fail "$1: the play window stays $(client_width "$play") pixels wide, the picker needs $expected_width"
 }
+# Alt+F4 to window $1, until a window whose title matches $2 shows. On a busy
+# machine the window manager may not yet have given $1 the keyboard when the key
+# comes, and the key is lost: it is pressed again then, but only while $1 is
+# still there and nothing answered it.
+wm_close() {
+  local try
+  for try in 1 2 3; do
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 80); do
+      [ -n "$(find_window "$2")" ] && return 0
+      xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+      sleep 0.1
+    done
+  done
+}
 # Closed as a user does: the window manager's close, then the key $3 to the
 # question whose title matches $2.
 close_play() {
   local question
-  xdotool windowactivate --sync "$play" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
+  wm_close "$play" "$2"
   question=$(await_window "$2") || fail "$1: no question '$2' on closing the play window"
   xdotool windowactivate --sync "$question" 2>/dev/null
   xdotool key --clearmodifiers "$3"

@@ -140,8 +140,7 @@ for how in "${stops[@]}"; do
     # opens; the "Stop Play" button stays uncovered.
     xdotool windowmove "$play" $((mx + 120)) $((my - 40))
     sleep 0.5
-    xdotool windowactivate --sync "$main" 2>/dev/null
-    xdotool key --clearmodifiers alt+F4
+    wm_close "$main" '^Warning$'
     warning=$(await_window '^Warning$') || fail "$how: no warning on closing the main window"
     sleep 0.5
     shoot warning_above_play
@@ -154,8 +153,7 @@ for how in "${stops[@]}"; do
     wait_for 150 gone '^Warning$' || fail "$how: the warning stays after OK"
     click_in "$main" $((4 + 37)) -17
   else
-    xdotool windowactivate --sync "$play" 2>/dev/null
-    xdotool key --clearmodifiers alt+F4
+    wm_close "$play" '^Confirmation$'
   fi
   answer_yes "$how"
   wait_for 150 gone '^Rovanta Play$' || fail "$how: the play window stays after Yes"
