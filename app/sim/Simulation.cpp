@@ -39,10 +39,12 @@ void TSimulation::Start() {
   FTestSettings = FHost.GetTestSettings();
   ResetStats();
   GenerateSpins();
-  // STOP can come while a typed series is cleaned (it lets the user act): then
-  // nothing starts, or a search would run on that no button can stop any more.
+  // STOP can come while a typed series is cleaned and while the bet system
+  // starts (both may let the user act: the cleaning yields, a plug-in may show a
+  // dialog): then no search starts, or it would run on with no button to stop it.
   if (FStopped) return;
   BetSystem().Start();
+  if (FStopped) return;
   FPlaySettings = FHost.GetPlaySettings();
   FZelkorCalc->SetPlaySettings(FPlaySettings);
   FZelkorCalc->SetMode(mcmTest);

@@ -1,6 +1,7 @@
 #include "frmSimulator.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -356,8 +357,21 @@ void TfrmSimulator::showEvent(QShowEvent *Event) {
   if (!Event->spontaneous()) FormShow();
 }
 
+void TfrmSimulator::hideEvent(QHideEvent *Event) {
+  QWidget::hideEvent(Event);
+  if (Event->spontaneous() || !windowState().testFlag(Qt::WindowMaximized)) return;
+  // A window mapped again while maximized gives the window manager only its
+  // maximized size, which it then keeps as the size to restore to. Hidden, the
+  // window takes back its normal size, so the next showing is maximized over it
+  // and restoring it returns there, as at the first showing.
+  const QRect normal = normalGeometry();
+  setWindowState(windowState() & ~Qt::WindowMaximized);
+  resize(normal.isValid() ? normal.size() : QSize(ClientWidth, ClientHeight));
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void TfrmSimulator::FormShow() {
-  FitRNGDescription();
+  FitRNGDescription(true);
   SetState(symNotStarted);
   FNeedClose = false;
   ClearResults();

@@ -137,9 +137,8 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorTest
   void Closed();
 
  protected:
-  // The generator's description refits its height whenever its width changes.
-  bool eventFilter(QObject *Watched, QEvent *Event) override;
   void showEvent(QShowEvent *Event) override;
+  void hideEvent(QHideEvent *Event) override;
   void closeEvent(QCloseEvent *Event) override;
 
  private:
@@ -151,7 +150,9 @@ class TfrmSimulator : public QWidget, public ISimulationHost, public IZelkorTest
   void BuildResultsPage();
   void BuildChartsPage();
   void FormShow();
-  void FitRNGDescription();
+  // Fits the generator's description to its text: always when Refit (a new
+  // text or width), otherwise only where the text no longer fits.
+  void FitRNGDescription(bool Refit);
   bool FormCloseQuery();
   void FormClose();
   void ApplyReplayEnables();

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "CustomBetSystem.h"
 #include "GroupPanel.h"
@@ -72,6 +73,24 @@ class TWrapButton final : public QPushButton {
 
  private:
   static constexpr int TextMargin = 4;
+};
+
+// The splitter of the generator's description: tells its window once its panes
+// have their new sizes, so that the description can be fitted to its text
+// without the splitter laying the panes out over that fit afterwards.
+class TDescriptionSplitter final : public QSplitter {
+ public:
+  TDescriptionSplitter(std::function<void(const QSize &Old, const QSize &New)> Resized, QWidget *Parent)
+      : QSplitter(Qt::Vertical, Parent), FResized(std::move(Resized)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent *Event) override {
+    QSplitter::resizeEvent(Event);
+    FResized(Event->oldSize(), Event->size());
+  }
+
+ private:
+  std::function<void(const QSize &Old, const QSize &New)> FResized;
 };
 
 }  // namespace
@@ -149,13 +168,16 @@ void TfrmSimulator::BuildSettingsPage() {
   pnlRNG->setObjectName(QStringLiteral("pnlRNG"));
   connect(cbxRNG, &QComboBox::currentTextChanged, this, &TfrmSimulator::cbxRNGChange);
 
-  splRNG = new QSplitter(Qt::Vertical, testing);
+  splRNG = new TDescriptionSplitter(
+      [this](const QSize &Old, const QSize &New) { FitRNGDescription(New.width() != Old.width()); }, testing);
+  splRNG->setObjectName(QStringLiteral("splRNG"));
+  // Neither the description nor the parameters below it can be dragged out of sight.
+  splRNG->setChildrenCollapsible(false);
   lblRNGdescr = new THtmlLabel(QString(), splRNG);
   lblRNGdescr->setObjectName(QStringLiteral("lblRNGdescr"));
   lblRNGdescr->SetWordWrap(true);
   lblRNGdescr->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblRNGdescr->setContentsMargins(4, 4, 4, 4);
-  lblRNGdescr->installEventFilter(this);
   lblRNGdescr->setMinimumHeight(RNGDescrMinHeight);
   connect(lblRNGdescr, &THtmlLabel::LinkActivated, this,
           [](const QString &Href) { QDesktopServices::openUrl(QUrl(Href)); });
@@ -258,26 +280,24 @@ void TfrmSimulator::ShowRNGDescription() {
   lblRNGdescr->SetHtml(description->Html);
   lblRNGNoParameters->setVisible(!description->Manual);
   pnlManualSpinsMemo->setVisible(description->Manual);
-  FitRNGDescription();
+  FitRNGDescription(true);
 }
 
-void TfrmSimulator::FitRNGDescription() {
-  // The description keeps its height of 80 pixels unless its text needs more.
+void TfrmSimulator::FitRNGDescription(bool Refit) {
+  // The description keeps its height of 80 pixels unless its text needs more,
+  // and leaves the parameters below it their least height.
   const int width = lblRNGdescr->width() > 1 ? lblRNGdescr->width() : SettingsLeftWidth;
-  const int wanted = std::max(RNGDescrHeight, lblRNGdescr->heightForWidth(width));
-  QList<int> sizes = splRNG->sizes();
-  if (sizes.size() != 2 || sizes[0] == wanted) return;
+  const QList<int> sizes = splRNG->sizes();
+  if (sizes.size() != 2) return;
   const int total = sizes[0] + sizes[1];
   if (total <= 0) return;
-  splRNG->setSizes({wanted, std::max(0, total - wanted)});
-}
-
-bool TfrmSimulator::eventFilter(QObject *Watched, QEvent *Event) {
-  if (Watched == lblRNGdescr && Event->type() == QEvent::Resize) {
-    const auto *resize = static_cast<QResizeEvent *>(Event);
-    if (resize->size().width() != resize->oldSize().width()) FitRNGDescription();
-  }
-  return QWidget::eventFilter(Watched, Event);
+  const int room = total - pnlRNGpars->minimumSizeHint().height();
+  const int wanted = std::max(RNGDescrMinHeight,
+                              std::min(room, std::max(RNGDescrHeight, lblRNGdescr->heightForWidth(width))));
+  // A new width or text sets the height afresh; otherwise the height the user
+  // dragged stays, unless the window had squeezed the text out of it.
+  if (sizes[0] == wanted || (!Refit && sizes[0] > wanted)) return;
+  splRNG->setSizes({wanted, total - wanted});
 }
 
 void TfrmSimulator::cbxRNGChange() { ShowRNGDescription(); }

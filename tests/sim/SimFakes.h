@@ -32,6 +32,8 @@ class TScriptedBetSystem : public TCustomBetSystem {
   int32_t Forecasts = 0;  // ProcessForecast calls since Start
   std::vector<std::pair<int, double>> Outcomes;
   std::vector<TForecast> Seen;
+  // Runs inside Start, where a plug-in may show a dialog and so let the user act.
+  std::function<void()> DuringStart;
 
   void DrawSettings(bool) override {}
   void FreeSettings(bool) override {}
@@ -40,6 +42,7 @@ class TScriptedBetSystem : public TCustomBetSystem {
     Forecasts = 0;
     Outcomes.clear();
     Seen.clear();
+    if (DuringStart) DuringStart();
   }
   TBets ProcessForecast(const TForecast &F) override {
     if (Forecasts == ThrowAtForecast) throw std::runtime_error("bet system failed");

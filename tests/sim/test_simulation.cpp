@@ -206,6 +206,40 @@ TEST(Simulation, StopWhileTheTypedSeriesIsCleanedStartsNothing) {
   EXPECT_GE(f.host.StopTimerEnables, 1);
 }
 
+// STOP while the bet system starts (its Start lets the user interface run, as
+// a plug-in's dialog does): the engine's search never begins, so nothing runs on
+// that no button can stop any more.
+TEST(Simulation, StopWhileTheBetSystemStartsStartsNoSearch) {
+  TRunFixture f;
+  f.host.Manual = TRunFixture::Lines({1, 2, 3, 4});
+  f.run = std::make_unique<TSimulation>(f.host);
+  f.host.Run = f.run.get();
+  struct TPress {
+    TSimulation *Run;
+    int Yields = 0;
+  } press{f.run.get()};
+  // The first yield is the bet system's own: STOP is pressed there. Every later
+  // one would be the engine's search.
+  Rovcore::SetYieldHook(
+      [](void *Context) {
+        auto *p = static_cast<TPress *>(Context);
+        if (p->Yields++ == 0) p->Run->Stop();
+      },
+      &press);
+  f.host.Bets.DuringStart = [] { Rovcore::ProcessMessages(); };
+  f.run->Start();
+  Rovcore::ResetYieldHook();
+  f.host.Bets.DuringStart = nullptr;
+  f.host.Pump();
+  EXPECT_EQ(f.host.Bets.Starts, 1);
+  EXPECT_EQ(press.Yields, 1) << "the engine searched after the STOP";
+  EXPECT_FALSE(f.run->Engine().IsRunning());
+  EXPECT_EQ(f.host.Posted, 0);
+  EXPECT_EQ(f.run->SpinsCnt(), 0);
+  EXPECT_EQ(f.run->LastSpin(), -1);
+  EXPECT_GE(f.host.StopTimerEnables, 1);
+}
+
 TEST(Simulation, StopBetweenSpinsCutsTheSeriesAndDropsTheStaleNotification) {
   TRunFixture f;
   f.host.Manual = TRunFixture::Lines({1, 2, 3, 4, 5, 6});

@@ -139,6 +139,67 @@ TEST(SimulatorWindow, GeneratorDescriptionKeepsEveryLineWhenNarrowed) {
   }
 }
 
+namespace {
+
+// The generator's description shows its whole text above the parameters
+// below it, which keep at least their least height: nothing overlaps.
+void ExpectDescriptionWholeAboveTheParameters(TWindowFixture &F, const std::string &Where) {
+  const auto *descr = Control<THtmlLabel>(F.w, "lblRNGdescr");
+  const auto *pars = Control<TGroupPanel>(F.w, "pnlRNGpars");
+  EXPECT_GE(descr->height(), descr->heightForWidth(descr->width())) << Where;
+  EXPECT_LT(descr->geometry().bottom(), pars->geometry().top()) << Where;
+  EXPECT_GE(pars->height(), pars->minimumSizeHint().height()) << Where;
+  EXPECT_GT(pars->height(), 0) << Where;
+}
+
+const char *const Generators[] = {"Simple RNG", "Mersenne Twister", "Manual Enter"};
+
+}  // namespace
+
+// Restored from maximized to 784 x 662, with the left part at its own width or
+// narrowed (a wide run-time frame of the bet system takes the room): each
+// generator's text shows whole, its link above the parameters' caption.
+TEST(SimulatorWindow, GeneratorDescriptionShowsWholeAtTheNormalSize) {
+  for (const char *rng : Generators)
+    for (const int left : {584, 395}) {
+      TWindowFixture f;
+      f.w->resize(1400, 981);
+      f.Open();
+      Control<QComboBox>(f.w, "cbxRNG")->setCurrentText(QString::fromUtf8(rng));
+      QCoreApplication::processEvents();
+      f.w->resize(784, 662);
+      QCoreApplication::processEvents();
+      Control<QSplitter>(f.w, "splSettings")->setSizes({left, 784 - left});
+      QCoreApplication::processEvents();
+      ExpectDescriptionWholeAboveTheParameters(f, std::string(rng) + ", left part " + std::to_string(left));
+    }
+}
+
+// The window made as small as it goes while another tab is shown, then the
+// "Settings" tab and the window enlarged again: the parameters of the generator
+// come back with the room. The bet system's run-time frame is as wide as the
+// Progression frame, so the left part is narrow at the least size.
+TEST(SimulatorWindow, GeneratorParametersComeBackAfterTheLeastSize) {
+  for (const char *rng : Generators) {
+    TWindowFixture f;
+    f.w->resize(784, 662);
+    f.Open();
+    auto *frame = new QWidget(f.w->RunTimeContainer());
+    frame->setMinimumWidth(380);
+    f.w->RunTimeContainer()->layout()->addWidget(frame);
+    Control<QComboBox>(f.w, "cbxRNG")->setCurrentText(QString::fromUtf8(rng));
+    QCoreApplication::processEvents();
+    Control<QTabWidget>(f.w, "pages")->setCurrentIndex(tabResults);
+    f.w->resize(1, 1);  // held at the window's least size
+    QCoreApplication::processEvents();
+    Control<QTabWidget>(f.w, "pages")->setCurrentIndex(tabSettings);
+    QCoreApplication::processEvents();
+    f.w->resize(784, 662);
+    QCoreApplication::processEvents();
+    ExpectDescriptionWholeAboveTheParameters(f, rng);
+  }
+}
+
 TEST(SimulatorWindow, CheckButtonCleansTheTypedSeries) {
   struct Case {
     const char *typed;
