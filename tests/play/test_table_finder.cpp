@@ -15,6 +15,7 @@
 #include "ForecastGrid.h"
 #include "ForecastGridModel.h"
 #include "HistorySpins.h"
+#include "QuestionDismissal.h"
 #include "RTableGeometry.h"
 #include "SessionHistFile.h"
 #include "SpinsClipboard.h"
@@ -488,6 +489,35 @@ TEST_F(TableFinderTest, TheQuestionOnCloseNamesTheSpinsAndNoKeepsTheFile) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("\x01\x02"));
   EXPECT_EQ(QDir(FTemp.path() + QStringLiteral("/history")).entryList(QDir::Files).size(), 1);
+}
+
+// The save question offers only Yes and No: Escape and the window manager's close
+// leave it open, so that no spin goes unless the user answers No.
+TEST_F(TableFinderTest, DismissingTheSaveQuestionLeavesItOpenUntilAnswered) {
+  const QDir history(FTemp.path() + QStringLiteral("/history"));
+  for (const TDismissWay way : AllDismissWays) {
+    const char *name = DismissWayName(way);
+    for (const QString &old : history.entryList(QDir::Files))
+      ASSERT_TRUE(QFile::remove(history.filePath(old)));
+    TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
+    ASSERT_TRUE(form);
+    AddSpins(FrameOf(form), {17});
+    const TPlayBoxSinkOverride realBoxes{nullptr};
+    const TDismissTrial trial =
+        DismissThenAnswer(way, untStrings::rsSaveSpinsTitle, QMessageBox::Yes, [this] {
+          FHost.StopPlay();
+          Pump();
+        });
+    EXPECT_EQ(trial.Caption, untStrings::rsSaveSpinsTitle) << name;
+    EXPECT_TRUE(trial.OpenAfterDismissal) << name << ": the question went without an answer";
+    EXPECT_FALSE(FHost.Form) << name;
+    const QStringList files = history.entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 1) << name << ": the spin was not saved";
+    if (files.size() != 1) continue;
+    QFile file(history.filePath(files[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\x11")) << name;
+  }
 }
 
 TEST_F(TableFinderTest, SaveFailuresAreShownAndKeepTheBuffer) {
