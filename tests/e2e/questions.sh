@@ -4,7 +4,8 @@
 # nothing: the question stays until a button answers it. One spin is entered on
 # the play window and the window closed; its save question is sent away all
 # three ways, must still be on screen with no history file written, and Yes then
-# saves the spin in history/.
+# saves the spin in history/. The same holds for the question about a typed
+# comment when the program must end (the responsible-gambling window declined).
 #
 # Usage: questions.sh PROGRAM SCREENSHOT_FOLDER
 # Exits 77 (skipped) with the reason when no X server or window manager can be
@@ -88,6 +89,57 @@ saved=$(history_files)
 echo "after Yes: $saved"
 [[ $saved =~ ^[0-9_]+\.hrv:\ 32$ ]] || fail "Yes did not save the one spin 32 in history/: '$saved'"
 
-close_program
-echo "PASSED: the save question stays through Escape, the close button and Alt+F4; Yes saved the spin"
+# --- The comment question where the program must end: a comment typed on the
+# "History Manager" page for the file just saved, then the responsible-gambling
+# window declined. Sent away all three ways, the question must stay, with no
+# comment file written and the program still running; Yes then saves the comment
+# and the program ends.
+main=$(await_window '^Rovanta \(version') || fail "the main window did not come back after play"
+xdotool windowactivate --sync "$main" 2>/dev/null
+sleep 0.3
+# The "History Manager" tab, "Reload list" (the list was read at start-up), the
+# first file of the list, its comment box.
+click_in "$main" 342 69
+sleep 0.3
+click_in "$main" 40 95
+sleep 0.3
+click_in "$main" 69 138
+sleep 0.3
+click_in "$main" 318 -108
+xdotool type --delay 20 "lucky row"
+sleep 0.3
+shoot comment_typed
+# Help, "Responsible Gambling" (its first item), "I will not play today" (the
+# left-hand button, 218 pixels wide, 10 pixels from the window's edges).
+xdotool key --clearmodifiers alt+h
+sleep 0.3
+xdotool key --clearmodifiers Return
+rg=$(await_window '^Responsible Gambling$') || fail "the responsible-gambling window did not open from the Help menu"
+sleep 0.3
+click_in "$rg" $((10 + 109)) -17
+question=$(await_window '^Confirmation$') || fail "no comment question on declining the responsible-gambling window"
+sleep 0.5
+shoot comment_question
+comment_files() { ls "$folder"/history/*.txt 2>/dev/null; }
+for how in Escape "the close button" Alt+F4; do
+  dismiss "$question" "$how"
+  sleep 1
+  shoot "comment_question_after_${how// /_}"
+  [ "$(find_window '^Confirmation$')" = "$question" ] ||
+    fail "$how sends the comment question away without an answer (comment files: $(comment_files))"
+  [ -z "$(comment_files)" ] || fail "$how on the comment question wrote $(comment_files)"
+  kill -0 "$prog_pid" 2>/dev/null || fail "$how on the comment question ended the program"
+  echo "$how: the comment question stays, no comment file yet"
+done
+xdotool windowactivate --sync "$question" 2>/dev/null
+xdotool key --clearmodifiers Return
+program_ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
+wait_for 150 program_ended || fail "the program does not end after Yes to the comment question"
+wait "$prog_pid" 2>/dev/null
+prog_pid=
+comment=$(cat "$folder"/history/*.txt 2>/dev/null)
+echo "after Yes: the comment file holds '$comment'"
+[ "$comment" = "lucky row" ] || fail "Yes did not save the comment: '$comment'"
+
+echo "PASSED: the save question and the comment question stay through Escape, the close button and Alt+F4; Yes saved the spin and the comment"
 exit 0
