@@ -520,6 +520,21 @@ TEST_F(TableFinderTest, DismissingTheSaveQuestionLeavesItOpenUntilAnswered) {
   }
 }
 
+// The question on stopping play loses nothing by No: there a dismissal still
+// answers No, and play goes on.
+TEST_F(TableFinderTest, DismissingTheStopQuestionAnswersNo) {
+  for (const TDismissWay way : AllDismissWays) {
+    const TPlayBoxSinkOverride realBoxes{nullptr};
+    bool yes = true;
+    const TDismissTrial trial = DismissThenAnswer(way, untStrings::rsConfirmation, QMessageBox::Yes, [&] {
+      yes = MessageBoxYesNo(nullptr, untStrings::rsStopPlayQuestion, untStrings::rsConfirmation);
+    });
+    EXPECT_EQ(trial.Text, untStrings::rsStopPlayQuestion) << DismissWayName(way);
+    EXPECT_FALSE(trial.OpenAfterDismissal) << DismissWayName(way);
+    EXPECT_FALSE(yes) << DismissWayName(way);
+  }
+}
+
 TEST_F(TableFinderTest, SaveFailuresAreShownAndKeepTheBuffer) {
   // "history" is a regular file: the file cannot be created.
   ASSERT_TRUE(QDir(FTemp.path() + QStringLiteral("/history")).removeRecursively());
