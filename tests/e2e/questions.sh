@@ -30,7 +30,7 @@ history_files() {
 
 # Sends the question $1 (a window id) away in the way $2 names.
 dismiss() {
-  local fx fy fw fh extents l r t b
+  local fx fy fw extents l r t b
   case $2 in
     Escape)
       xdotool windowactivate --sync "$1" 2>/dev/null
@@ -38,7 +38,7 @@ dismiss() {
       ;;
     "the close button")
       # openbox puts the close button last in the title bar, at its right end.
-      read -r fx fy fw fh <<<"$(frame_bounds "$1")"
+      read -r fx fy fw _ <<<"$(frame_bounds "$1")"
       extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
       IFS=, read -r l r t b <<<"$extents"
       xdotool mousemove $((fx + fw - r - 10)) $((fy + t / 2)) click 1
