@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ForecastGridModel.h"
+#include "GridKeys.h"
 #include "HtmlRender.h"
 #include "TableFinderRules.h"
 
@@ -185,6 +186,7 @@ TForecastGrid::TForecastGrid(QWidget *Parent)
   setShowGrid(false);
   setWordWrap(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetGridKeys(this);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -93,6 +93,10 @@ TframeHistoryPicker::TframeHistoryPicker(QWidget *Parent) : QFrame(Parent) {
   // What is left below the last whole line of the list goes under the buttons.
   left->addStretch(0);
   pnlLeft->installEventFilter(this);
+  // The border to the list stops where the table begins: the table's panel is
+  // never narrower or lower than the table, whatever its layout.
+  frameRTable1->installEventFilter(this);
+  tablePanel->setMinimumSize(frameRTable1->size());
 
   FLastSpin = 0;
 
@@ -104,7 +108,10 @@ TframeHistoryPicker::TframeHistoryPicker(QWidget *Parent) : QFrame(Parent) {
 TframeHistoryPicker::~TframeHistoryPicker() { frameRTable1->OnNumberSelect = nullptr; }
 
 bool TframeHistoryPicker::eventFilter(QObject *Watched, QEvent *Event) {
-  if (Watched == pnlLeft && Event->type() == QEvent::Resize) FitListToWholeLines();
+  if (Event->type() == QEvent::Resize) {
+    if (Watched == pnlLeft) FitListToWholeLines();
+    if (Watched == frameRTable1) frameRTable1->parentWidget()->setMinimumSize(frameRTable1->size());
+  }
   return QFrame::eventFilter(Watched, Event);
 }
 

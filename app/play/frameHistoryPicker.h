@@ -64,7 +64,8 @@ class TframeHistoryPicker : public QFrame {
   static constexpr int LeftWidth = 95;
 
  protected:
-  // The list panel's resizes: the list keeps to whole lines.
+  // The list panel's resizes: the list keeps to whole lines. The table's: its
+  // panel keeps room for the whole table.
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
  private:

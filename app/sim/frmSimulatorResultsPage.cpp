@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "Buttons.h"
+#include "GridKeys.h"
 #include "HtmlRender.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
@@ -129,6 +130,7 @@ void TfrmSimulator::BuildResultsPage() {
   grdRes->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grdRes->setSelectionBehavior(QAbstractItemView::SelectItems);
   grdRes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetGridKeys(grdRes);
   grdRes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grdRes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grdRes->setWordWrap(false);

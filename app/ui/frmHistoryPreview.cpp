@@ -22,6 +22,12 @@ QPlainTextEdit *NewMemo(const QString &Name, bool ReadOnly, QWidget *Parent) {
   memo->setFont(QFont(QStringLiteral("Arial")));
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A memo may be made as low as one line of text: with its scroll bars' own
+  // least height the two panels would need more than the fixed window holds, and
+  // the border would push a caption or "Apply" out of the window.
+  const int oneLine = memo->fontMetrics().lineSpacing() + 2 * int(memo->document()->documentMargin()) +
+                      2 * memo->frameWidth();
+  memo->setMinimumHeight(oneLine);
   return memo;
 }
 

@@ -132,6 +132,21 @@ TStepsGrid::TStepsGrid(QWidget *Parent) : QTableView(Parent), FModel(new TModel(
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setWordWrap(false);
+  // Tab goes on to the next control, as from every other control; the arrow keys
+  // move from cell to cell. Walking the cells by Tab would take two presses per step.
+  setTabKeyNavigation(false);
+}
+
+void TStepsGrid::closeEditor(QWidget *Editor, QAbstractItemDelegate::EndEditHint Hint) {
+  const bool forward = Hint == QAbstractItemDelegate::EditNextItem;
+  if (!forward && Hint != QAbstractItemDelegate::EditPreviousItem) {
+    QTableView::closeEditor(Editor, Hint);
+    return;
+  }
+  // The typed text has been handed over already; the focus comes back to the grid
+  // and leaves it from there.
+  QTableView::closeEditor(Editor, QAbstractItemDelegate::NoHint);
+  focusNextPrevChild(forward);
 }
 
 int TStepsGrid::RowCount() const { return FModel->GridRowCount(); }

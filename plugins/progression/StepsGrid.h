@@ -37,6 +37,11 @@ class TStepsGrid : public QTableView {
   TCanEditCell OnCanEditCell;
   TEditCellDone OnEditCellDone;
 
+ protected:
+  // Tab from a stake being typed keeps the stake and goes on to the next control,
+  // as Tab from the grid itself does.
+  void closeEditor(QWidget *Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+
  private:
   class TModel;
   TModel *FModel;

@@ -15,11 +15,13 @@
 #include "ForecastGrid.h"
 #include "ForecastGridModel.h"
 #include "HistorySpins.h"
+#include "Number.h"
 #include "QuestionDismissal.h"
 #include "RTableGeometry.h"
 #include "SessionHistFile.h"
 #include "SpinsClipboard.h"
 #include "SpinsCodec.h"
+#include "SplitterDrag.h"
 #include "TableFinderRules.h"
 #include "TableFinderTestSupport.h"
 #include "WindowPlacement.h"
@@ -320,6 +322,50 @@ TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
     EXPECT_GE(panel->height(), rect.height() + 55);
     EXPECT_EQ(table->visibleRegion().boundingRect(), table->rect());
     delete form.data();
+  }
+}
+
+// The border between the picker's spin list and its table dragged with the mouse
+// towards the table, in a window of the least width and in a wider one: the
+// border stops where the table begins, so every cell of the wheel stays on
+// screen; in the wider window the list takes the room the table does not need.
+TEST_F(TableFinderTest, ThePickersBorderStopsAtTheTable) {
+  TVisualSettings wheel;
+  wheel.HPDirection = 3;
+  wheel.HPCellWidth = 30;
+  wheel.HPCellHeight = 20;
+  wheel.HPCellMargins = 3;
+  const int tableWidth = 422;
+  struct TCase {
+    int WindowWidth;
+    int Drag;
+    int ListGrowsBy;  // at least
+  };
+  for (const TCase c : {TCase{tableWidth + 102, 150, 0}, TCase{tableWidth + 302, 400, 200}}) {
+    SCOPED_TRACE(c.WindowWidth);
+    TfrmTableFinder *form = FHost.StartPlay(Instant(), wheel, QSize(c.WindowWidth, 640));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    Pump();
+    ASSERT_EQ(form->width(), c.WindowWidth);
+    TframeTableFinder &frame = FrameOf(form);
+    const auto *table = Control<TframeRTable>(frame, "frameRTable1");
+    const auto *list = Control<QWidget>(frame, "pnlLeft");
+    ASSERT_EQ(table->RectWidth(), tableWidth);
+    const int listBefore = list->width();
+
+    DragSplitterHandle(*Control<QSplitter>(PickerOf(frame), "bsSkinSplitter1"), 1, QPoint(c.Drag, 0));
+    Pump();
+
+    EXPECT_EQ(form->width(), c.WindowWidth);
+    for (int32_t n = 0; n < RouletteNumbers; ++n) {
+      const TNumber *cell = table->Number(n);
+      EXPECT_EQ(cell->visibleRegion().boundingRect(), cell->rect()) << "number " << n;
+    }
+    // Stopped right at the table; the wider window lets the list grow by far more.
+    EXPECT_EQ(table->parentWidget()->width(), tableWidth);
+    EXPECT_GE(list->width(), listBefore + c.ListGrowsBy);
+    delete form;
   }
 }
 

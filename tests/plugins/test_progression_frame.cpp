@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -220,6 +221,71 @@ TEST_F(FrameTest, OnlyTheStakesOfTheStepsCanBeEdited) {
   // In the grid the fixed step column is never editable either.
   EXPECT_FALSE(Grid()->model()->index(0, 0).flags() & Qt::ItemIsEditable);
   EXPECT_TRUE(Grid()->model()->index(0, 1).flags() & Qt::ItemIsEditable);
+}
+
+// Tab and Shift+Tab go from the steps grid to the controls beside it, as from every
+// other grid, also with a stake being typed, which is kept; Ctrl+Tab turns the
+// window's pages, as from any other control. The arrow keys move within the grid
+// and typing edits a stake.
+TEST_F(FrameTest, TabLeavesTheStepsGrid) {
+  enum TGoes { ToEdit, ToDescr, ToNextPage, StaysInGrid };
+  struct Case {
+    const char *Name;
+    int Row;
+    bool Typing;  // a stake is being typed when the key comes
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    TGoes Goes;
+    int RowAfter, ColAfter;  // the grid's current cell afterwards
+  };
+  const Case cases[] = {
+      {"Tab on the first step", 1, false, Qt::Key_Tab, Qt::NoModifier, ToDescr, 1, 1},
+      {"Tab on the last step", 36, false, Qt::Key_Tab, Qt::NoModifier, ToDescr, 36, 1},
+      {"Shift+Tab", 18, false, Qt::Key_Backtab, Qt::ShiftModifier, ToEdit, 18, 1},
+      {"Tab while typing", 5, true, Qt::Key_Tab, Qt::NoModifier, ToDescr, 5, 1},
+      {"Shift+Tab while typing", 36, true, Qt::Key_Backtab, Qt::ShiftModifier, ToEdit, 36, 1},
+      {"Ctrl+Tab", 3, false, Qt::Key_Tab, Qt::ControlModifier, ToNextPage, 3, 1},
+      {"Down", 3, false, Qt::Key_Down, Qt::NoModifier, StaysInGrid, 4, 1},
+      {"Up", 3, false, Qt::Key_Up, Qt::NoModifier, StaysInGrid, 2, 1},
+      {"Left onto the step number", 3, false, Qt::Key_Left, Qt::NoModifier, StaysInGrid, 3, 0},
+      {"Right onto the hit count", 3, false, Qt::Key_Right, Qt::NoModifier, StaysInGrid, 3, 2},
+      {"Return while typing", 7, true, Qt::Key_Return, Qt::NoModifier, StaysInGrid, 7, 1},
+  };
+  for (const Case &c : cases) {
+    // The frame on a page of its own, as the host shows it.
+    QTabWidget pages;
+    auto *frame = new TframeSettings;
+    pages.addTab(frame, QStringLiteral("Test Settings"));
+    pages.addTab(new QWidget, QStringLiteral("Other"));
+    pages.show();
+    QApplication::setActiveWindow(&pages);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
+    TStepsGrid *g = StepsGrid(frame);
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(c.Row - 1, 1));
+    if (c.Typing) {
+      // The first key opens the cell editor; the rest go to it.
+      QTest::keyClick(g, Qt::Key_Minus);
+      ASSERT_NE(g->indexWidget(g->currentIndex()), nullptr) << c.Name;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+    }
+    QTest::keyClick(QApplication::focusWidget(), c.Key, c.Modifiers);
+    QCoreApplication::processEvents();  // Return hands the typed text over in a queued call
+
+    EXPECT_EQ(pages.currentIndex(), c.Goes == ToNextPage ? 1 : 0) << c.Name;
+    QWidget *const expected = c.Goes == ToEdit    ? StepsEdit(frame)
+                              : c.Goes == ToDescr ? Control<QWidget>(frame, "reDescr")
+                                                  : g;
+    if (c.Goes != ToNextPage) {
+      EXPECT_EQ(QApplication::focusWidget(), expected)
+          << c.Name << ": at " << qPrintable(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(g->indexWidget(g->model()->index(c.Row - 1, 1)), nullptr) << c.Name << ": still typing";
+    EXPECT_EQ(g->currentIndex().row() + 1, c.RowAfter) << c.Name;
+    EXPECT_EQ(g->currentIndex().column(), c.ColAfter) << c.Name;
+    // A typed stake is finished as every edit is.
+    EXPECT_EQ(frame->Stake(c.Row), c.Typing ? "4" : "1") << c.Name;
+  }
 }
 
 TEST_F(FrameTest, SavedFileText) {

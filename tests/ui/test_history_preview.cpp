@@ -24,6 +24,7 @@
 #include "HistoryTestFolder.h"
 #include "MessageDialog.h"
 #include "QuestionDismissal.h"
+#include "SplitterDrag.h"
 #include "Strings.h"
 #include "WindowControls.h"
 #include "frmHistoryPreview.h"
@@ -545,3 +546,45 @@ TEST_F(HistoryPreviewTest, Screenshots) {
 }
 
 }  // namespace
+
+// The border between the two panels dragged with the mouse, a little and as far
+// as it goes, both ways, with the manual panel open: the border stops where a
+// panel would lose what it must show, so both captions and "Apply" stay whole in
+// the window and the panels fill the window between them, no more.
+TEST_F(HistoryPreviewTest, TheBorderKeepsBothCaptionsAndApplyInView) {
+  TfrmHistoryPreview w;
+  QStringList faults;
+  QTimer::singleShot(0, &w, [&] {
+    auto *splitter = Control<QSplitter>(w, "bsSkinSplitter1");
+    const auto whole = [&](const QWidget *Part) {
+      return Part->isVisible() && Part->visibleRegion().boundingRect() == Part->rect() &&
+             w.rect().contains(QRect(Part->mapTo(&w, QPoint(0, 0)), Part->size()));
+    };
+    for (const int drag : {-20, 20, 20, -20, -300, 300}) {
+      DragSplitterHandle(*splitter, 1, QPoint(0, drag));
+      QCoreApplication::processEvents();
+
+      const QString where = QStringLiteral("after %1 px: ").arg(drag);
+      const QList<int> sizes = splitter->sizes();
+      if (sizes[0] + sizes[1] + splitter->handleWidth() != splitter->height())
+        faults << where + QStringLiteral("the panels take %1 + %2 of %3 px")
+                              .arg(sizes[0])
+                              .arg(sizes[1])
+                              .arg(splitter->height() - splitter->handleWidth());
+      const struct {
+        const char *Name;
+        const QWidget *Part;
+      } parts[] = {
+          {"the upper caption", Panel(w, "pnlHistory")->findChild<QLabel *>()},
+          {"the lower caption", Panel(w, "pnlHistoryManual")->findChild<QLabel *>()},
+          {"Apply", Button(w, "btnHistApply")},
+          {"the typed spins", Memo(w, "memHistoryManual")},
+      };
+      for (const auto &part : parts)
+        if (!whole(part.Part)) faults << where + QLatin1String(part.Name) + QStringLiteral(" is cut off");
+    }
+    w.reject();
+  });
+  w.ShowFor(10, untStrings::rsHistManual, nullptr);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}

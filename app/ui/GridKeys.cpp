@@ -1,0 +1,5 @@
+#include "GridKeys.h"
+
+#include <QAbstractItemView>
+
+void SetGridKeys(QAbstractItemView *Grid) { Grid->setTabKeyNavigation(false); }
