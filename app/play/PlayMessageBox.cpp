@@ -20,9 +20,10 @@ TPlayBoxSink SetPlayBoxSink(TPlayBoxSink Sink) {
   return previous;
 }
 
-bool MessageBoxYesNo(QWidget *Owner, const QString &Text, const QString &Caption) {
+bool MessageBoxYesNo(QWidget *Owner, const QString &Text, const QString &Caption, TDismissal Dismissal) {
   if (g_Sink) return g_Sink({TPlayBoxKind::Question, Caption, Text, QString()});
-  QMessageBox box(QMessageBox::NoIcon, Caption, BoxText(Text), QMessageBox::Yes | QMessageBox::No, Owner);
+  TQuestionBox box(Dismissal, QMessageBox::NoIcon, Caption, BoxText(Text), QMessageBox::Yes | QMessageBox::No,
+                   Owner);
   box.setWindowModality(Qt::ApplicationModal);
   return box.exec() == QMessageBox::Yes;
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
+#include "QuestionBox.h"
 
 enum class TPlayBoxKind { Question, Error };
 
@@ -22,8 +22,10 @@ struct TPlayBoxRequest {
 // Answers a request: true stands for Yes (ignored for errors).
 using TPlayBoxSink = std::function<bool(const TPlayBoxRequest &)>;
 
-// Asks Text under Caption with the buttons Yes and No; true for Yes.
-bool MessageBoxYesNo(QWidget *Owner, const QString &Text, const QString &Caption);
+// Asks Text under Caption with the buttons Yes and No; true for Yes. A
+// dismissal answers No, or, where No throws the user's work away, is Refused.
+bool MessageBoxYesNo(QWidget *Owner, const QString &Text, const QString &Caption,
+                     TDismissal Dismissal = TDismissal::AnswersNo);
 
 // Shows an error with an OK button; Details, when not empty, goes into the box's
 // detailed text.

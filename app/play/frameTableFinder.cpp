@@ -123,7 +123,8 @@ void TframeTableFinder::Destroy() {
   FDestroying = true;
   if (!FManualSpins.empty()) {
     const QString question = Rovcore::Format(untStrings::rsSaveSpinsQuestion, {int64_t(FManualSpins.size())});
-    if (MessageBoxYesNo(this, question, untStrings::rsSaveSpinsTitle)) {
+    // The frame goes whatever the answer, so only No may drop the spins.
+    if (MessageBoxYesNo(this, question, untStrings::rsSaveSpinsTitle, TDismissal::Refused)) {
       QString error;
       // The frame goes in any case: the spins that did not reach the file are
       // shown, so that the user can still note them.

@@ -20,6 +20,7 @@
 #include "DialogPlacement.h"
 #include "MessageDialog.h"
 #include "NumberFormat.h"
+#include "QuestionBox.h"
 #include "Strings.h"
 
 namespace {
@@ -129,14 +130,15 @@ THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
 
 TCommentAnswer THistoryManagerPage::Ask(const QString &Text, bool MayCancel) {
   if (FQuestion) return FQuestion(Text, MayCancel);
-  QMessageBox box(
-      QMessageBox::Question, untStrings::rsConfirmation, Text,
+  // Escape and the close button mean "do not leave" where the user may stay.
+  // Where not, they would have to mean "do not save" and lose the text: only the
+  // buttons answer there.
+  TQuestionBox box(
+      MayCancel ? TDismissal::AnswersNo : TDismissal::Refused, QMessageBox::Question,
+      untStrings::rsConfirmation, Text,
       QMessageBox::Yes | QMessageBox::No | (MayCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
       window());
   box.setDefaultButton(QMessageBox::Yes);
-  // Escape and the close button mean "do not leave" where the user may stay, and
-  // "do not save" where not.
-  box.setEscapeButton(MayCancel ? QMessageBox::Cancel : QMessageBox::No);
   // Like every modal window of the program: above a top-most play window.
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -105,8 +105,8 @@ done
 shoot over
 [ -n "$over" ] || fail "the play is not over after $((8 * 37)) spins, or its table does not look disabled"
 echo "over after pass $over: number 32 shows $(pixel "$red_x" "$red_y") (red while playing)"
-# Closed without saving the spins entered.
-close_play "last play" '^Save spins to a file\?$' Escape
+# Closed without saving the spins entered: No, the button's key.
+close_play "last play" '^Save spins to a file\?$' n
 
 # --- While the play window is on screen, the main window as a user brings it back
 # through the window manager (its window list, Alt+Tab): an activation request.

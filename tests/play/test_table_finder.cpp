@@ -16,6 +16,7 @@
 #include "ForecastGridModel.h"
 #include "HistorySpins.h"
 #include "Number.h"
+#include "QuestionDismissal.h"
 #include "RTableGeometry.h"
 #include "SessionHistFile.h"
 #include "SpinsClipboard.h"
@@ -534,6 +535,50 @@ TEST_F(TableFinderTest, TheQuestionOnCloseNamesTheSpinsAndNoKeepsTheFile) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("\x01\x02"));
   EXPECT_EQ(QDir(FTemp.path() + QStringLiteral("/history")).entryList(QDir::Files).size(), 1);
+}
+
+// The save question offers only Yes and No: Escape and the window manager's close
+// leave it open, so that no spin goes unless the user answers No.
+TEST_F(TableFinderTest, DismissingTheSaveQuestionLeavesItOpenUntilAnswered) {
+  const QDir history(FTemp.path() + QStringLiteral("/history"));
+  for (const TDismissWay way : AllDismissWays) {
+    const char *name = DismissWayName(way);
+    for (const QString &old : history.entryList(QDir::Files))
+      ASSERT_TRUE(QFile::remove(history.filePath(old)));
+    TfrmTableFinder *form = FHost.StartPlay(Easy(), TVisualSettings{});
+    ASSERT_TRUE(form);
+    AddSpins(FrameOf(form), {17});
+    const TPlayBoxSinkOverride realBoxes{nullptr};
+    const TDismissTrial trial =
+        DismissThenAnswer(way, untStrings::rsSaveSpinsTitle, QMessageBox::Yes, [this] {
+          FHost.StopPlay();
+          Pump();
+        });
+    EXPECT_EQ(trial.Caption, untStrings::rsSaveSpinsTitle) << name;
+    EXPECT_TRUE(trial.OpenAfterDismissal) << name << ": the question went without an answer";
+    EXPECT_FALSE(FHost.Form) << name;
+    const QStringList files = history.entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 1) << name << ": the spin was not saved";
+    if (files.size() != 1) continue;
+    QFile file(history.filePath(files[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\x11")) << name;
+  }
+}
+
+// The question on stopping play loses nothing by No: there a dismissal still
+// answers No, and play goes on.
+TEST_F(TableFinderTest, DismissingTheStopQuestionAnswersNo) {
+  for (const TDismissWay way : AllDismissWays) {
+    const TPlayBoxSinkOverride realBoxes{nullptr};
+    bool yes = true;
+    const TDismissTrial trial = DismissThenAnswer(way, untStrings::rsConfirmation, QMessageBox::Yes, [&] {
+      yes = MessageBoxYesNo(nullptr, untStrings::rsStopPlayQuestion, untStrings::rsConfirmation);
+    });
+    EXPECT_EQ(trial.Text, untStrings::rsStopPlayQuestion) << DismissWayName(way);
+    EXPECT_FALSE(trial.OpenAfterDismissal) << DismissWayName(way);
+    EXPECT_FALSE(yes) << DismissWayName(way);
+  }
 }
 
 TEST_F(TableFinderTest, SaveFailuresAreShownAndKeepTheBuffer) {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "HistorySpins.h"
 #include "HistoryTestFolder.h"
 #include "MessageDialog.h"
+#include "QuestionDismissal.h"
 #include "SplitterDrag.h"
 #include "Strings.h"
 #include "WindowControls.h"
@@ -464,6 +466,51 @@ TEST_F(CommentQuestionTest, LeavingThePageAsksBeforeItSwitches) {
 }
 
 // Pictures of the page and of the preview, when asked for.
+// Where the program must end, the comment question has only Yes and No: Escape
+// and the window manager's close leave it open, so that the typed text goes only
+// when the user answers No. Where the user may stay, they cancel, as before.
+TEST_F(HistoryPreviewTest, DismissingTheCommentQuestion) {
+  struct Case {
+    TLeaving leaving;
+    QMessageBox::StandardButton answer;  // pressed while the question is open
+    bool openAfterDismissal;
+    bool left;                // ConfirmLeave's result
+    QByteArray savedComment;  // b.txt afterwards
+  };
+  const Case cases[] = {
+      {TLeaving::MustLeave, QMessageBox::Yes, true, true, QByteArray("note, typed")},
+      {TLeaving::MustLeave, QMessageBox::No, true, true, QByteArray("note")},
+      {TLeaving::MayStay, QMessageBox::Yes, false, false, QByteArray("note")},
+  };
+  WriteSpins(QStringLiteral("b.hrv"), {3});
+  QStringList shown;
+  const TMessageSinkOverride sink{[&](const TMessageRequest &R) { shown << R.Text; }};
+  for (const Case &c : cases) {
+    for (const TDismissWay way : AllDismissWays) {
+      const std::string name = std::string(DismissWayName(way)) +
+                               (c.leaving == TLeaving::MustLeave ? ", must leave, " : ", may stay, ") +
+                               (c.answer == QMessageBox::Yes ? "Yes" : "No");
+      WriteFile(QStringLiteral("b.txt"), QByteArray("note"));
+      THistoryManagerPage page;
+      page.btnHistReloadClick();
+      List(page)->setCurrentRow(0);
+      ASSERT_EQ(Memo(page, "memCommentsToHistFile")->toPlainText(), QStringLiteral("note")) << name;
+      Memo(page, "memCommentsToHistFile")->setPlainText(QStringLiteral("note, typed"));
+      bool left = !c.left;
+      const TDismissTrial trial = DismissThenAnswer(way, untStrings::rsConfirmation, c.answer,
+                                                    [&] { left = page.ConfirmLeave(c.leaving); });
+      EXPECT_EQ(trial.Text, QStringLiteral("Save the comment of b.hrv?")) << name;
+      EXPECT_EQ(trial.OpenAfterDismissal, c.openAfterDismissal) << name;
+      EXPECT_EQ(left, c.left) << name;
+      EXPECT_EQ(ReadFile(History() + QStringLiteral("b.txt")), c.savedComment) << name;
+      if (!c.left) {
+        EXPECT_EQ(Memo(page, "memCommentsToHistFile")->toPlainText(), QStringLiteral("note, typed")) << name;
+      }
+    }
+  }
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(HistoryPreviewTest, Screenshots) {
   const QString dir = QString::fromLocal8Bit(qgetenv("ROVANTA_SCREENSHOT_DIR"));
   if (dir.isEmpty()) GTEST_SKIP() << "ROVANTA_SCREENSHOT_DIR not set";
