@@ -105,6 +105,8 @@ size=$(client_size "$main")
 echo "after a declined start the main window's client area is $size"
 [ "$size" = "$main_client $main_client" ] ||
   fail "after a declined start the main window is $size, not $main_client x $main_client"
+# Shown and active before the window manager's close goes to it.
+wait_for 50 main_back "$main" || fail "the main window is not active after a start ($(main_state "$main"))"
 close_program
 
 # --- 2. A fresh folder: dragged by its title bar, both kinds of stop.
