@@ -29,8 +29,8 @@ client_size() { client_area "$1" | cut -d' ' -f3-; }
 
 # Drags window $1 by its title bar by $2, $3 pixels, in small steps as a hand does.
 drag_title() {
-  local l t w h top steps=10 i
-  read -r l t w h <<<"$(frame_bounds "$1")"
+  local l t w top steps=10 i
+  read -r l t w _ <<<"$(frame_bounds "$1")"
   top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | cut -d, -f3 | tr -d ' ')
   xdotool mousemove "$((l + w / 3))" "$((t + top / 2))" mousedown 1
   for i in $(seq "$steps"); do
@@ -43,8 +43,8 @@ drag_title() {
 }
 # A double click on the title bar of window $1: the window manager maximizes or restores it.
 double_click_title() {
-  local l t w h top
-  read -r l t w h <<<"$(frame_bounds "$1")"
+  local l t w top
+  read -r l t w _ <<<"$(frame_bounds "$1")"
   top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | cut -d, -f3 | tr -d ' ')
   xdotool mousemove "$((l + w / 3))" "$((t + top / 2))" click --repeat 2 --delay 80 1
   sleep 0.7
