@@ -72,11 +72,9 @@ TWndBounds ReadBounds(const TIniFile &Ini, const QString &Section) {
           ReadCoordinate(Ini, Section, keyWidth), ReadCoordinate(Ini, Section, keyHeight)};
 }
 
-void WriteBounds(TIniFile &Ini, const QString &Section, const QRect &Bounds, bool Placed = true) {
-  if (Placed) {
-    Ini.WriteInteger(Section, keyLeft, Bounds.left());
-    Ini.WriteInteger(Section, keyTop, Bounds.top());
-  }
+void WriteBounds(TIniFile &Ini, const QString &Section, const QRect &Bounds) {
+  Ini.WriteInteger(Section, keyLeft, Bounds.left());
+  Ini.WriteInteger(Section, keyTop, Bounds.top());
   Ini.WriteInteger(Section, keyWidth, Bounds.width());
   Ini.WriteInteger(Section, keyHeight, Bounds.height());
 }
@@ -199,8 +197,11 @@ void TProjFile::MainWndStateSave() {
   const TWndPlacement placement = FHost.MainWndPlacement();
   UpdateIniFile(FDataFile, [&](TIniFile &Ini) {
     // Maximized: the bounds keep those of an earlier save, the place to return to.
+    // A window never placed (declined before it ever showed) has no bounds of
+    // its own: its size is no outer size before a frame is known, and the next
+    // start would read it as one; the keys stay as they are.
     Ini.WriteBool(secMainWnd, keyMax, placement.Maximized);
-    if (!placement.Maximized) WriteBounds(Ini, secMainWnd, placement.Bounds, placement.Placed);
+    if (!placement.Maximized && placement.Placed) WriteBounds(Ini, secMainWnd, placement.Bounds);
   });
 }
 

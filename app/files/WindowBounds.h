@@ -35,7 +35,8 @@ struct TWndPlacement {
   QRect Bounds;   // frame position and outer size of the normal (restored) geometry
   QSize MinSize;  // the smallest outer size the window accepts
   // False for a window never shown nor moved: its position is none the window
-  // system gave, so it is not saved (the next start lets the system place it).
+  // system gave and its size lacks the frame that it has not got yet, so
+  // neither is saved (the next start lets the system place it at its own size).
   bool Placed = true;
 };
 

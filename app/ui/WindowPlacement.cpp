@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -159,6 +160,26 @@ void GrowWindow(QWidget &Window, const QSize &Least) {
   if (TFrameFix *fix = PendingFrameFix(Window)) fix->KeepSizeAtLeast(Least);
   if (Window.width() < Least.width() || Window.height() < Least.height())
     Window.resize(Window.size().expandedTo(Least));
+}
+
+void HideKeepingPlace(QWidget &Window) {
+  QRect normal = Window.normalGeometry();
+  if (!normal.isValid()) normal = Window.geometry();
+  const Qt::WindowStates state = Window.windowState();
+  const bool maximized = state.testFlag(Qt::WindowMaximized);
+  Window.hide();
+  // A hidden window's state is only a wish for its next show: the window
+  // manager does not act on it. Out of the maximized state for a moment, the
+  // normal place can be set; maximized again, the window shows with it as the
+  // place the window manager restores it to.
+  if (maximized) Window.setWindowState(state & ~Qt::WindowMaximized);
+  // Client-area bounds: they hold whatever frame the window manager puts around
+  // the window when it shows again. Given to the native window too: the widget
+  // passes on only a change, and the place of a window left unmoved would stay
+  // the window manager's to choose.
+  Window.setGeometry(normal);
+  if (QWindow *handle = Window.windowHandle()) handle->setGeometry(normal);
+  if (maximized) Window.setWindowState(state);
 }
 
 QList<QRect> AvailableScreenAreas() {

@@ -55,5 +55,12 @@ void ApplyWndBounds(QWidget &Window, const TWndBounds &Bounds);
 // waiting for the frame (ApplyWndBounds) sets its bounds later.
 void GrowWindow(QWidget &Window, const QSize &Least);
 
+// Hides Window so that it shows again where it was. A window the program never
+// placed itself (the window manager or the user did) is told to the window
+// system without a position, and the window manager places it anew each time
+// it shows; set again while hidden, its normal place becomes the program's own.
+// A maximized window keeps its normal place for when it is restored.
+void HideKeepingPlace(QWidget &Window);
+
 // The available areas of all screens.
 QList<QRect> AvailableScreenAreas();

@@ -7,6 +7,7 @@
 #include "ExceptionDisplay.h"
 #include "PlayMessageBox.h"
 #include "Strings.h"
+#include "WindowPlacement.h"
 #include "frmMain.h"
 #include "frmTableFinder.h"
 
@@ -64,7 +65,7 @@ void TfrmMain::PlayWindowReleased() {
   FTableFinderForm = nullptr;
   SetState(stStopped);
   UpdateHistoryFileList();
-  // Hidden and shown again, in its state before play.
-  hide();
+  // Hidden and shown again, in its place and state before play.
+  HideKeepingPlace(*this);
   ShowMainForm();
 }

@@ -109,6 +109,32 @@ TEST_F(DataFileTest, CloseMaximizedKeepsTheEarlierBounds) {
   EXPECT_TRUE(host.MainSet.empty());
 }
 
+// A window never placed (the program ends before it ever shows) writes Max
+// alone: its size lacks the frame, and the next start would take it for the
+// outer size. Bounds already in the file stay for the next start.
+TEST_F(DataFileTest, WindowNeverPlacedWritesNoBounds) {
+  struct TCase {
+    const char *Name;
+    QByteArray Before;
+    QByteArray After;
+  } cases[] = {
+      {"first start", "(missing)", Crlf({"[MainWnd]", "Max=0"})},
+      {"earlier bounds", Crlf({"[MainWnd]", "Max=0", "Left=7", "Top=8", "Width=900", "Height=700"}),
+       Crlf({"[MainWnd]", "Max=0", "Left=7", "Top=8", "Width=900", "Height=700"})},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(DataFile());
+    if (c.Before != "(missing)") Write(DataFile(), c.Before);
+    host = TStandInHost();
+    auto store = Create();
+    host.Main.Placed = false;
+    host.Main.Bounds = QRect(0, 0, 521, 521);  // the client area, no frame yet
+    store->MainWndStateSave();
+    EXPECT_EQ(Read(DataFile()), c.After);
+  }
+}
+
 // Each key present as an integer is restored; the rest stays as the window is.
 TEST_F(DataFileTest, RestoreTakesOnlyIntegerKeys) {
   struct TCase {

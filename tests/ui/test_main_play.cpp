@@ -200,7 +200,8 @@ TEST_F(MainPlay, MinimizedPlayWindowKeepsItsSavedPlace) {
   EXPECT_FALSE(Data().contains("[PlayModeWnd]"));
 }
 
-// After play the main window shows in its state before play: maximized here.
+// After play the main window shows in its state before play: maximized here,
+// with its normal place kept for the restore.
 TEST_F(MainPlay, MaximizedWindowComesBackMaximized) {
   w->showMaximized();
   Control<QPushButton>(w, "btnStartPlay")->click();
@@ -211,6 +212,10 @@ TEST_F(MainPlay, MaximizedWindowComesBackMaximized) {
   EXPECT_EQ(w->TableFinderForm(), nullptr);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowMaximized);
+  // Restored, it is where it was before it was maximized.
+  w->showNormal();
+  Pump();
+  EXPECT_EQ(w->geometry(), QRect(100, 80, 521, 521));
 }
 
 // The play window shows before its place is restored, when a window manager

@@ -102,6 +102,7 @@ TEST_F(ProjWindow, FrameKnownOnlyOnceShown) {
   Start();
   const QSize min = w->minimumSizeHint().expandedTo(w->minimumSize());
   const QSize client(std::max(min.width(), 420), std::max(min.height(), 380));
+  w->move(100, 80);  // placed, so that its bounds are saved
   w->resize(client);
   EXPECT_TRUE(w->close());
 

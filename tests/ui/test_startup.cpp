@@ -167,10 +167,11 @@ TEST_F(Startup, Table) {
     }
     const QByteArray data = Data();
     EXPECT_EQ(data.contains("[MainWnd]\r\nMax=0\r\n"), c.MainWndWritten) << data.constData();
-    // A main window never shown has no place of its own: declined at a first
-    // start, the next start lets the window system place it.
+    // A main window never shown has no place of its own, and its size lacks
+    // the frame it has not got: declined at a first start, the next start lets
+    // the window system place it at its own size.
     EXPECT_EQ(data.contains("Left="), c.LoopEntered) << data.constData();
-    EXPECT_EQ(data.contains("Width="), c.MainWndWritten) << data.constData();
+    EXPECT_EQ(data.contains("Width="), c.LoopEntered) << data.constData();
     const QByteArray curProj = "CurProj=" + (c.CurProjIsTheFile ? file.toUtf8() : QByteArray()) + "\r\n";
     EXPECT_TRUE(data.contains(curProj)) << data.constData();
     if (c.Status == 1) {
