@@ -75,12 +75,23 @@ display=$(head -1 "$work/display")
 export DISPLAY=":$display"
 
 # openbox with its own configuration only, not that of whoever runs the test.
+# Xvfb names its display before every client can open it, and with several
+# checks starting at once openbox now and then finds it not yet open: it waits
+# for the display to answer and is started again when it gave up.
 mkdir -p "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+x_answers() { xprop -root >/dev/null 2>&1; }
+wait_for 100 x_answers || skip "the X server on :$display does not answer: $(tail -3 "$work/xvfb.log")"
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wm_settled() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
-wait_for 100 wm_settled && wm_running || skip "openbox did not start: $(tail -3 "$work/openbox.log")"
+for _ in 1 2 3; do
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_for 100 wm_settled && wm_running && break
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+  sleep 0.5
+done
+wm_running || skip "openbox did not start: $(tail -3 "$work/openbox.log")"
 
 # --- The program folder: the program, its library and the settings to start with.
 folder="$work/Rovanta"
@@ -159,8 +170,7 @@ start_program() {
 close_program() {
   local main
   main=$(await_window '^Rovanta \(version') || fail "the main window did not appear"
-  xdotool windowactivate --sync "$main" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
+  wm_close "$main" '^(Warning|Confirmation)$'
   program_ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
   wait_for 150 program_ended || fail "the program does not end when its main window is closed"
   wait "$prog_pid" 2>/dev/null
@@ -183,17 +193,16 @@ start_play() {
   wait_for 150 width_at_least "$play" "$expected_width" ||
     fail "$1: the play window stays $(client_width "$play") pixels wide, the picker needs $expected_width"
 }
-# Alt+F4 to window $1, until a window whose title matches $2 shows. On a busy
-# machine the window manager may not yet have given $1 the keyboard when the key
-# comes, and the key is lost: it is pressed again then, but only while $1 is
-# still there and nothing answered it.
+# Alt+F4 to window $1, until a window whose title matches $2 (when given) shows
+# or $1 goes. On a busy machine the window manager may not yet have given $1 the
+# keyboard when the key comes, and the key is lost: it is pressed again then, but
+# only while $1 is still there and nothing answered it.
 wm_close() {
-  local try
-  for try in 1 2 3; do
+  for _ in 1 2 3; do
     xdotool windowactivate --sync "$1" 2>/dev/null
     xdotool key --clearmodifiers alt+F4
     for _ in $(seq 80); do
-      [ -n "$(find_window "$2")" ] && return 0
+      [ -n "${2:-}" ] && [ -n "$(find_window "$2")" ] && return 0
       xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
       sleep 0.1
     done

@@ -60,8 +60,7 @@ xdotool mousemove $((tx + cx)) $((ty + cy)) click 1 mousemove $((tx - 69)) $((ty
 sleep 0.5
 shoot one_spin
 
-xdotool windowactivate --sync "$play" 2>/dev/null
-xdotool key --clearmodifiers alt+F4
+wm_close "$play" "^(Confirmation|Save spins to a file\\?)\$"
 question=$(await_window "^(Confirmation|Save spins to a file\\?)\$") || fail "no question on closing the play window"
 if [ -n "$(find_window '^Confirmation$')" ]; then
   # A search runs: Yes to stopping it.

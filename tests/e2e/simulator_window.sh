@@ -61,8 +61,7 @@ for round in $(seq $rounds); do
   toggle_maximized "$sim"
   wait_for 50 is_maximized "$sim" || fail "round $round: the simulator window cannot be maximized again"
   sleep 0.3
-  xdotool windowactivate --sync "$sim" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
+  wm_close "$sim"
   wait_for 150 gone '^Rovanta 3 - Simulator$' || fail "round $round: the simulator window stays after Alt+F4"
 done
 
