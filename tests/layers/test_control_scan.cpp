@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct TScanCase {
   const char *Header;
   std::vector<TWindowControls> Expected;
 };
+
+// The test list names a case by its name, not its bytes.
+void PrintTo(const TScanCase &Case, std::ostream *Out) { *Out << Case.Name; }
 
 const TScanCase ScanCases[] = {
     {"EverySectionCounts",
