@@ -100,12 +100,14 @@ const TScanCase ScanCases[] = {
           QLabel *lblA, *lblB = nullptr;
         };)",
      {{"TfrmA", {"lblAfterString", "btnAfterComment", "lblA", "lblB"}}}},
-    {"NamespacesQualifyAndDeclarationsAndTemplatesAreSkipped",
+    {"NamespacesQualifyAggregatesDeclarationsAndTemplatesAreSkipped",
      R"(class TfrmForward;
         template <class TBody>
         class TGuard { QLabel *lblTemplate; };
+        struct TAggregate { QWidget *pnlHandedOver; };
+        struct TWidget : QWidget { QWidget *pnlWidget; };
         namespace Pages {
-        struct TPage { QWidget *pnlPage; };
+        class TPage : public QWidget { QWidget *pnlPage; };
         inline QLabel *NewLabel(QWidget *Parent) { struct TLocal { QLabel *lblLocal; }; return nullptr; }
         }  // namespace Pages
         namespace {
@@ -117,7 +119,7 @@ const TScanCase ScanCases[] = {
         class ROVCORE_EXPORT TfrmB : public QWidget {
           QWidget *pnlB;
         };)",
-     {{"Pages::TPage", {"pnlPage"}}, {"TfrmB", {"pnlB"}}}},
+     {{"TWidget", {"pnlWidget"}}, {"Pages::TPage", {"pnlPage"}}, {"TfrmB", {"pnlB"}}}},
     {"ClassesWithoutControlsAreLeftOut",
      R"(class TNumber : public QWidget {
           int32_t FNumber = 0;

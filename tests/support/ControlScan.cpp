@@ -185,20 +185,23 @@ class TScanner {
   }
 
   // "class" or "struct": a definition opens a class scope; a declaration, a
-  // template or an anonymous namespace's class is passed over.
+  // template, an anonymous namespace's class and a plain struct (an aggregate
+  // without a base, public by design) are passed over.
   void ClassHead() {
+    const bool isStruct = At(FPos) == "struct";
     std::string name;
     for (++FPos; IsIdent(At(FPos)); ++FPos)
       if (At(FPos) != "final") name = At(FPos);
-    if (At(FPos) == ":")
+    const bool derived = At(FPos) == ":";
+    if (derived)
       while (FPos < FTokens.size() && At(FPos) != "{" && At(FPos) != ";") ++FPos;
     if (At(FPos) != "{" || name.empty()) {
       FTemplate = false;
       return;
     }
     ++FPos;
-    const bool checked =
-        Named() && !FTemplate && (FScopes.empty() || FScopes.back().Kind == TScope::Namespace);
+    const bool checked = Named() && !FTemplate && (derived || !isStruct) &&
+                         (FScopes.empty() || FScopes.back().Kind == TScope::Namespace);
     const std::string qualified = Prefix() + name;
     FTemplate = false;
     FScopes.push_back({TScope::Class, qualified, checked});

@@ -4,7 +4,9 @@
 // private-control check (PrivateControls.h) covers every control that a header
 // declares, whichever section it is in, without a list kept by hand.
 //
-// A window class is a class or struct defined at namespace scope. Its controls
+// A window class is a class defined at namespace scope, or a struct there that
+// derives from another (a widget); a plain struct is an aggregate, public by
+// design, that may hand controls over (TSettingsPreviews::TControls). Its controls
 // are its data members declared directly in its body as one pointer
 // ("QPushButton *btnStart;", "TGroupPanel *pnlTesting = nullptr;") whose name is
 // not a field's (F and a capital: FHost, FPreviews). Members by value (the skin
