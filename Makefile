@@ -2,6 +2,7 @@
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-thread
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -51,9 +52,13 @@ lint: build
 	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet $(LINT_FILES) || status=1; \
 	exit $$status
 
-bench: build
-	$(BUILD)/bin/rovanta_bench
-	$(BUILD)/bin/rovanta_bench_ui
+# Benchmarks in a Release build of their own, whatever type $(BUILD) was
+# configured with, so that figures of different runs compare.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DROVANTA_BUILD_TESTS=OFF $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target rovanta_bench rovanta_bench_ui
+	$(BENCH_BUILD)/bin/rovanta_bench
+	$(BENCH_BUILD)/bin/rovanta_bench_ui
 
 # Property fuzzers (clang, libFuzzer, ASan, UBSan) in a build folder of their own:
 # fuzz-smoke runs each for about 30 seconds, all at once; `make fuzz SECONDS=N`
@@ -74,4 +79,4 @@ fuzz: fuzz-build
 	bash scripts/run-fuzzers $(FUZZ_BUILD) $(SECONDS) $(FUZZ_JOBS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

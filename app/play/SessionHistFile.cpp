@@ -13,12 +13,23 @@
 namespace {
 
 TSessionFileSinkHook g_SinkHook;
+TSessionFileSyncHook g_SyncHook;
+
+// The appended bytes reach the disk before a save counts as done, as every other
+// save of the program does; the file's size is data, so fdatasync covers it.
+bool SyncAppended(int Fd) { return g_SyncHook ? g_SyncHook(Fd) : ::fdatasync(Fd) == 0; }
 
 }  // namespace
 
 TSessionFileSinkHook SetSessionFileSinkHook(TSessionFileSinkHook Hook) {
   TSessionFileSinkHook previous = std::move(g_SinkHook);
   g_SinkHook = std::move(Hook);
+  return previous;
+}
+
+TSessionFileSyncHook SetSessionFileSyncHook(TSessionFileSyncHook Hook) {
+  TSessionFileSyncHook previous = std::move(g_SyncHook);
+  g_SyncHook = std::move(Hook);
   return previous;
 }
 
@@ -63,6 +74,10 @@ bool TSessionHistFile::Append(const THistory &Spins, QString &Error) {
     if (!written) reason = device.errorString();
   }
   written = written && FFile.flush();
+  if (written && !SyncAppended(FFile.handle())) {
+    written = false;
+    reason = QString::fromLocal8Bit(strerror(errno));
+  }
   if (written) {
     FLength += size;
     return true;

@@ -3,9 +3,15 @@
 // The session history file of one play window: created at its first save under a
 // new time-stamp name (never over an existing file), kept open and locked until
 // the window goes, and grown by each save. A save writes the buffer of unsaved
-// spins at the end, one byte each; only a save that reached the file empties the
-// buffer. A failed write cuts the file back to its length before the save, so the
-// next save writes every spin of the buffer exactly once.
+// spins at the end, one byte each, and syncs them to the disk; only a save that
+// reached the disk empties the buffer. A failed write or sync cuts the file back
+// to its length before the save, so the next save writes every spin of the buffer
+// exactly once.
+//
+// This is the one file of the program not saved through Rovcore's atomic writer:
+// it is an append log, created once and grown, and writing it whole at every save
+// would cost more with each spin. The sync makes each save as durable as the
+// atomic ones.
 //
 // While open, the file holds an exclusive advisory lock (flock): Linux lets a file
 // that is held open be deleted, and the later saves would then go to a file that
@@ -37,7 +43,7 @@ class TSessionHistFile {
   // system's reason.
   bool CreateHistFile(QString &Error);
 
-  // Appends Spins at the end of the open file, writes them through to the system
+  // Appends Spins at the end of the open file, syncs them to the disk (fdatasync)
   // and checks the result. On failure the file is cut back to its length before
   // the call and Error holds the file's name and the system's reason.
   bool Append(const THistory &Spins, QString &Error);
@@ -61,3 +67,10 @@ bool SaveManualSpins(TSessionHistFile &File, THistory &Buffer, QString &Error);
 using TSessionFileSinkHook = std::function<std::unique_ptr<QIODevice>(QIODevice *File)>;
 // Replaces the hook; returns the one before.
 TSessionFileSinkHook SetSessionFileSinkHook(TSessionFileSinkHook Hook);
+
+// Stands in for the sync of the appended bytes (tests make it fail): it gets the
+// open file and returns whether the sync succeeded, with errno set when not. An
+// empty hook runs fdatasync.
+using TSessionFileSyncHook = std::function<bool(int Fd)>;
+// Replaces the hook; returns the one before.
+TSessionFileSyncHook SetSessionFileSyncHook(TSessionFileSyncHook Hook);

@@ -1,14 +1,20 @@
 // The session history file: created at the first save and grown by each, never
-// replacing a file, locked while open; failed creations and writes keep the spins.
+// replacing a file, locked while open, synced at each save; failed creations,
+// writes and syncs keep the spins.
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "FailDevice.h"
 #include "History.h"
@@ -141,6 +147,44 @@ TEST_F(SessionFileTest, FailedWriteCutsBackAndTheRetryWritesEachSpinOnce) {
   ASSERT_TRUE(SaveManualSpins(file, buffer, error));
   EXPECT_TRUE(buffer.empty());
   EXPECT_EQ(Read(file.FileName()), QByteArray("\x01\x02\x03\x04\x05\x06"));
+}
+
+// A save counts only once its bytes are on the disk: each save syncs the file
+// after writing, and a failed sync is a failed save.
+TEST_F(SessionFileTest, EachSaveSyncsItsBytesAndAFailedSyncKeepsTheSpins) {
+  MakeHistoryFolder();
+  TSessionHistFile file;
+  std::vector<off_t> syncedSizes;  // the file's size at each sync
+  bool failSync = false;
+  const TScopedOverride sync(&SetSessionFileSyncHook, [&](int Fd) {
+    struct stat st {};
+    syncedSizes.push_back(::fstat(Fd, &st) == 0 ? st.st_size : -1);
+    if (failSync) {
+      errno = EIO;
+      return false;
+    }
+    return ::fdatasync(Fd) == 0;
+  });
+  THistory buffer{1, 2};
+  QString error;
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error)) << error.toStdString();
+  EXPECT_EQ(syncedSizes, (std::vector<off_t>{2}));
+
+  buffer = {3, 4, 5};
+  failSync = true;
+  EXPECT_FALSE(SaveManualSpins(file, buffer, error));
+  EXPECT_EQ(syncedSizes, (std::vector<off_t>{2, 5}));
+  EXPECT_EQ(error.toStdString(), QStringLiteral("Cannot write to file \"%1\". %2")
+                                     .arg(file.FileName(), QString::fromLocal8Bit(strerror(EIO)))
+                                     .toStdString());
+  EXPECT_EQ(buffer, (THistory{3, 4, 5}));
+  EXPECT_EQ(Read(file.FileName()), QByteArray("\x01\x02"));
+
+  failSync = false;
+  ASSERT_TRUE(SaveManualSpins(file, buffer, error)) << error.toStdString();
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(syncedSizes, (std::vector<off_t>{2, 5, 5}));
+  EXPECT_EQ(Read(file.FileName()), QByteArray("\x01\x02\x03\x04\x05"));
 }
 
 TEST_F(SessionFileTest, AnOpenSessionFileIsSkippedByReadersAndSurvivesADelete) {

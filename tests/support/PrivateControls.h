@@ -2,9 +2,11 @@
 
 // Compile-time checks that a window keeps its controls private: code outside a
 // window reaches one only through the window's operations, tests through its
-// object name (WindowControls.h). A check file declares one concept per control
-// name and asserts, per window and control, that the member cannot be reached
-// from outside; a control made public again fails the build, naming it.
+// object name (WindowControls.h). The checks are made at each build from the
+// window headers (ControlScan.h, rovanta_private_controls in tests/CMakeLists.txt):
+// one concept per control name and, per window and control, an assertion that
+// the member cannot be reached from outside; a control made public again fails
+// the build, naming it.
 
 // "TWindow lets anyone reach its member Name"; once per name, shared by all the
 // windows that have a control of that name.

@@ -73,7 +73,6 @@ class MainControl : public ::testing::Test {
     sim = std::make_unique<TfrmSimulator>(*w);
     w->SetSimulatorForm(sim.get());
   }
-  // Settings that keep a simulation short.
   // The simulator shown with the bet system "Good" and a small run started.
   void StartARun() {
     AddSimulator();
@@ -83,6 +82,7 @@ class MainControl : public ::testing::Test {
     Control<QPushButton>(w, "btnStartTest")->click();
     sim->btnStartClick();
   }
+  // Settings that keep a simulation short.
   void SmallTest() {
     Control<TNumEdit>(w, "TablesCnt")->SetValue(100);
     Control<TNumEdit>(w, "HistSpinsReal")->SetValue(0);
