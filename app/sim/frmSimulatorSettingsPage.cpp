@@ -103,10 +103,12 @@ void TfrmSimulator::BuildSettingsPage() {
   pageLayout->setContentsMargins(2, 2, 2, 2);
   splSettings = new QSplitter(Qt::Horizontal, pageSettings);
   splSettings->setObjectName(QStringLiteral("splSettings"));
+  splSettings->setChildrenCollapsible(false);
   pageLayout->addWidget(splSettings);
 
   // Left part: forecast parameters above the testing parameters.
   splLeft = new QSplitter(Qt::Vertical, splSettings);
+  splLeft->setChildrenCollapsible(false);
   pnlFrcPars = new TGroupPanel(QStringLiteral("Forecast parameters"), false, splLeft);
   pnlFrcPars->setObjectName(QStringLiteral("pnlFrcPars"));
   trwFrcPars = new QTreeWidget(pnlFrcPars->Body());

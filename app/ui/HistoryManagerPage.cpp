@@ -99,9 +99,11 @@ THistoryManagerPage::THistoryManagerPage(QWidget *Parent) : QWidget(Parent) {
   memCommentsToHistFile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
   auto *across = new QSplitter(Qt::Horizontal, this);
+  across->setChildrenCollapsible(false);
   QWidget *left = Titled(untStrings::rsHistFilesTitle, lstHistFiles, across);
   across->addWidget(left);
   auto *right = new QSplitter(Qt::Vertical, across);
+  right->setChildrenCollapsible(false);
   right->addWidget(Titled(untStrings::rsHistContentTitle, memHistFileContent, right));
   QWidget *bottom = Titled(untStrings::rsHistCommentsTitle, memCommentsToHistFile, right);
   right->addWidget(bottom);
