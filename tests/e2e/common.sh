@@ -146,9 +146,11 @@ client_area() {
 }
 # A click at a point of a window's client area; negative coordinates count
 # from the right or the bottom edge.
+# Fails, clicking nothing, when the window is no longer there.
 click_in() {
   local x y w h px py
   read -r x y w h <<<"$(client_area "$1")"
+  [ -n "$h" ] || return 1
   px=$2
   py=$3
   [ "$px" -lt 0 ] && px=$((w + px))
@@ -160,11 +162,18 @@ click_in() {
 start_program() {
   (cd "$folder" && QT_QPA_PLATFORM=xcb exec ./Rovanta "$settings") >>"$work/program.log" 2>&1 &
   prog_pid=$!
-  rg=$(await_window '^Responsible Gambling$') || fail "the responsible-gambling window did not appear"
-  sleep 0.5
-  shoot responsible_gambling
-  # The right-hand button, 218 pixels wide, 10 pixels from the window's edges.
-  click_in "$rg" $((-10 - 109)) -17
+  local rg
+  # The window found may still be replaced while it settles (then it is looked
+  # up again), and a click before it takes input is lost (then it is clicked again).
+  for _ in 1 2 3; do
+    rg=$(await_window '^Responsible Gambling$') || fail "the responsible-gambling window did not appear"
+    sleep 0.5
+    shoot responsible_gambling
+    # The right-hand button, 218 pixels wide, 10 pixels from the window's edges.
+    click_in "$rg" $((-10 - 109)) -17 || continue
+    wait_for 30 gone '^Responsible Gambling$' && return 0
+  done
+  fail "the responsible-gambling window stays after 'I understand the risk'"
 }
 # Closes the main window as a user does; the program ends.
 close_program() {
