@@ -159,9 +159,14 @@ click_in() {
 }
 
 # --- Start, and the responsible-gambling window: "I understand the risk".
-start_program() {
+# The program started in its folder with the settings file; $prog_pid is its process.
+launch_program() {
   (cd "$folder" && QT_QPA_PLATFORM=xcb exec ./Rovanta "$settings") >>"$work/program.log" 2>&1 &
   prog_pid=$!
+}
+program_ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
+start_program() {
+  launch_program
   local rg
   # The window found may still be replaced while it settles (then it is looked
   # up again), and a click before it takes input is lost (then it is clicked again).
@@ -180,7 +185,6 @@ close_program() {
   local main
   main=$(await_window '^Rovanta \(version') || fail "the main window did not appear"
   wm_close "$main" '^(Warning|Confirmation)$'
-  program_ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
   wait_for 150 program_ended || fail "the program does not end when its main window is closed"
   wait "$prog_pid" 2>/dev/null
   prog_pid=
@@ -231,6 +235,16 @@ close_play() {
 close_play_yes() { close_play "$1" '^Confirmation$' Return; }
 
 # --- Pixels and the window manager's view of windows.
+is_maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+not_maximized() { ! is_maximized "$1"; }
+# A double click on the title bar of window $1: openbox maximizes or restores it.
+double_click_title() {
+  local l t w top
+  read -r l t w _ <<<"$(frame_bounds "$1")"
+  top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | cut -d, -f3 | tr -d ' ')
+  xdotool mousemove "$((l + w / 3))" "$((t + top / 2))" click --repeat 2 --delay 80 1
+  sleep 0.7
+}
 # Colour of one pixel of a screenshot ($3, the screen now when none) as "r g b".
 pixel() {
   local shot=${3:-}
@@ -278,7 +292,6 @@ main_back() {
 # --- The wheel's cells stand where the wheel layout puts them: radius R, cell i
 # of the wheel order at the angle 2 pi i / 37 from the top, the table 422 x 412.
 table_height=412
-wheel=(0 32 15 19 4 21 2 25 17 34 6 27 13 36 11 30 8 23 10 5 24 16 33 1 20 14 31 9 22 18 29 7 28 12 35 3 26)
 cell_centres=$(awk 'BEGIN {
   pi = atan2(0, -1); r = 33 * 37 / (2 * pi)
   for (i = 0; i < 37; i++) {

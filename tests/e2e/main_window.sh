@@ -41,16 +41,6 @@ drag_title() {
   xdotool mouseup 1
   sleep 0.5
 }
-# A double click on the title bar of window $1: the window manager maximizes or restores it.
-double_click_title() {
-  local l t w top
-  read -r l t w _ <<<"$(frame_bounds "$1")"
-  top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | cut -d, -f3 | tr -d ' ')
-  xdotool mousemove "$((l + w / 3))" "$((t + top / 2))" click --repeat 2 --delay 80 1
-  sleep 0.7
-}
-is_maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
-not_maximized() { ! is_maximized "$1"; }
 
 # Play started and stopped in the way $2 names ("close" the play window, or
 # "Stop Play" in the main window brought back); $1 names the step. The main
@@ -87,14 +77,12 @@ play_and_stop() {
 
 # --- 1. Declined at a first start: the next start shows the window at its size.
 fresh_folder
-(cd "$folder" && QT_QPA_PLATFORM=xcb exec ./Rovanta "$settings") >>"$work/program.log" 2>&1 &
-prog_pid=$!
+launch_program
 rg=$(await_window '^Responsible Gambling$') || fail "the responsible-gambling window did not appear"
 sleep 0.5
 # "I will not play today": the left-hand button, 218 pixels wide, 10 pixels from the edges.
 click_in "$rg" $((10 + 109)) -17
-declined() { ! kill -0 "$prog_pid" 2>/dev/null; }
-wait_for 150 declined || fail "the program goes on after the responsible-gambling window was declined"
+wait_for 150 program_ended || fail "the program goes on after the responsible-gambling window was declined"
 wait "$prog_pid" 2>/dev/null
 prog_pid=
 echo "declined: rv.dat MainWnd $(saved_place MainWnd)"

@@ -132,7 +132,6 @@ for how in Escape "the close button" Alt+F4; do
 done
 xdotool windowactivate --sync "$question" 2>/dev/null
 xdotool key --clearmodifiers Return
-program_ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
 wait_for 150 program_ended || fail "the program does not end after Yes to the comment question"
 wait "$prog_pid" 2>/dev/null
 prog_pid=

@@ -23,15 +23,6 @@ mkdir -p "$folder/BetSystems"
 cp "$(dirname "$prog")/BetSystems/Progression.rbs" "$folder/BetSystems/" || fail "no Progression plug-in beside $prog"
 printf '%s\r\n' '[TESTSETTINGS]' 'BetSystem=Progression' >>"$settings"
 
-is_maximized() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
-is_restored() { ! is_maximized "$1"; }
-# A double click on the title bar, which maximizes or restores under openbox.
-toggle_maximized() {
-  local left top width height
-  read -r left top width height <<<"$(frame_bounds "$1")"
-  xdotool mousemove "$((left + width / 2))" "$((top + 8))" click --repeat 2 --delay 80 1
-}
-
 start_program
 main=$(await_window '^Rovanta \(version') || fail "the main window did not appear"
 first=
@@ -43,8 +34,8 @@ for round in $(seq $rounds); do
   wait_for 50 is_maximized "$sim" || fail "round $round: the simulator window is not shown maximized"
   sleep 0.5
 
-  toggle_maximized "$sim"
-  wait_for 50 is_restored "$sim" || fail "round $round: the simulator window cannot be restored"
+  double_click_title "$sim"
+  wait_for 50 not_maximized "$sim" || fail "round $round: the simulator window cannot be restored"
   sleep 0.5
   read -r x y width height <<<"$(client_area "$sim")"
   shoot "round${round}_restored"
@@ -58,7 +49,7 @@ for round in $(seq $rounds); do
   fi
 
   # Maximized again and closed so, by the window manager's close.
-  toggle_maximized "$sim"
+  double_click_title "$sim"
   wait_for 50 is_maximized "$sim" || fail "round $round: the simulator window cannot be maximized again"
   sleep 0.3
   wm_close "$sim"

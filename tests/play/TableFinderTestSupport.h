@@ -155,6 +155,15 @@ class TableFinderTest : public ::testing::Test {
     s.ForecastCellsCnt = 1;
     return s;
   }
+  // The wheel picker at wide cells (30 x 20, margins 3): a table of 422 x 412.
+  static TVisualSettings WideWheel() {
+    TVisualSettings v;
+    v.HPDirection = 3;
+    v.HPCellWidth = 30;
+    v.HPCellHeight = 20;
+    v.HPCellMargins = 3;
+    return v;
+  }
   // A search that can never succeed: it runs until play is stopped.
   static TPlaySettings Endless() {
     TPlaySettings s = Easy();

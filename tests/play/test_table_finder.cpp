@@ -275,11 +275,7 @@ TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
   TLateFrame late;
   const QRect saved(8, 207, 382, 500);
   const TPlaySettings settings = Instant();
-  TVisualSettings wheel;
-  wheel.HPDirection = 3;
-  wheel.HPCellWidth = 30;
-  wheel.HPCellHeight = 20;
-  wheel.HPCellMargins = 3;
+  const TVisualSettings wheel = WideWheel();
   const QSize rect(422, 412);
 
   enum class TPlace { FramedBeforeForecast, FramedAfterForecast };
@@ -330,11 +326,7 @@ TEST_F(TableFinderTest, ASmallSavedSizeGrowsTheWindowForTheWholeTable) {
 // border stops where the table begins, so every cell of the wheel stays on
 // screen; in the wider window the list takes the room the table does not need.
 TEST_F(TableFinderTest, ThePickersBorderStopsAtTheTable) {
-  TVisualSettings wheel;
-  wheel.HPDirection = 3;
-  wheel.HPCellWidth = 30;
-  wheel.HPCellHeight = 20;
-  wheel.HPCellMargins = 3;
+  const TVisualSettings wheel = WideWheel();
   const int tableWidth = 422;
   struct TCase {
     int WindowWidth;
